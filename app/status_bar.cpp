@@ -1,0 +1,70 @@
+// Status pane texts and the bar that shows them.
+#include "app/status_bar.h"
+
+#include "game/rounds.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "records/settings.h"
+
+#include <cstdint>
+
+namespace {
+constexpr int PaneRightEdges[] = {320, 426, 532, -1};
+}
+
+void CreateStatusBar() {
+    plat::CreateStatusBar(PaneRightEdges, 4);
+}
+
+std::string ProgressText(int ups, int successes) {
+    std::string text;
+    for (int i = 0; i < ups; ++i)
+        text += " *";
+    for (int i = 0; i < successes; ++i)
+        text += " .";
+    return text;
+}
+
+std::string CountdownText(int remainingMs, int shownMs) {
+    // Tenths of a second, truncated toward zero: a late refresh shows 0 and then
+    // negative numbers, as the player's time really has run out.
+    return "のこり : " + std::to_string(remainingMs / 100) + " / " + std::to_string(shownMs / 100);
+}
+
+std::string DifficultyText(int level) {
+    switch (level) {
+    case LevelEasy:
+        return "難易度 : 易しい";
+    case LevelNormal:
+        return "難易度 : 普通";
+    case LevelHard:
+        return "難易度 : 難しい";
+    default:
+        return "";
+    }
+}
+
+void UpdateProgressPane() {
+    plat::SetStatusText(PaneProgress, ProgressText(levelUps, successCount));
+}
+
+void RefreshCountdownPane() {
+    auto elapsed = std::int32_t(plat::TickCount() - roundStartTick);
+    if (elapsed < 0)
+        elapsed = 0;
+    plat::SetStatusText(PaneCountdown, CountdownText(displayMs - elapsed, displayMs));
+}
+
+void RefreshElapsedPane() {
+    std::uint32_t seconds = (plat::TickCount() - gameStartTick) / 1000u;
+    plat::SetStatusText(PaneElapsed, "経過時間 : " + std::to_string(seconds));
+}
+
+void UpdateDifficultyPane() {
+    plat::SetStatusText(PaneDifficulty, DifficultyText(currentLevel));
+}
+
+void ClearStatusPanes() {
+    for (int pane = PaneProgress; pane <= PaneDifficulty; ++pane)
+        plat::SetStatusText(pane, "");
+}

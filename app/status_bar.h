@@ -1,0 +1,23 @@
+// The four status panes: progress marks, countdown, elapsed time, difficulty.
+#pragma once
+
+#include <string>
+
+enum : int { PaneProgress = 0, PaneCountdown = 1, PaneElapsed = 2, PaneDifficulty = 3 };
+
+// CreateStatusBar: creation handler, once the window has its final size.
+void CreateStatusBar();
+// UpdateProgressPane: OnCorrectBox, after a completed round.
+void UpdateProgressPane();
+// RefreshCountdownPane: TimerCountdown, while the numbers are shown.
+void RefreshCountdownPane();
+// RefreshElapsedPane: TimerTick, during a game.
+void RefreshElapsedPane();
+// UpdateDifficultyPane: ResetGame and the options dialog's OK.
+void UpdateDifficultyPane();
+// ClearStatusPanes: ResetGame; panes 0 to 3 in order.
+void ClearStatusPanes();
+
+std::string ProgressText(int levelUps, int successCount);
+std::string CountdownText(int remainingMs, int displayMs);
+std::string DifficultyText(int level);

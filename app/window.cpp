@@ -1,0 +1,153 @@
+// Creation and shutdown of the main window, and what it does with each message.
+#include "app/window.h"
+
+#include "app/shell.h"
+#include "app/status_bar.h"
+#include "game/random.h"
+#include "game/rounds.h"
+#include "idle/hall_of_fame.h"
+#include "idle/idle_frame.h"
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/timers.h"
+#include "records/options_dialog.h"
+#include "records/records_file.h"
+#include "resources/menu.h"
+
+namespace {
+
+constexpr const char* AppTitle = "ペルノカ";
+constexpr const char* AboutText = "ペルノカ Ver1.02";
+constexpr const char* AboutNotice = "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム";
+constexpr const char* HelpFile = "Qp_help.hlp";
+
+void OnDestroy() {
+    SaveAndQuit();
+}
+
+} // namespace
+
+const plat::WindowDesc& MainWindowDesc() {
+    static const plat::WindowDesc desc{AppTitle,  BoardWidth, BoardHeight, StatusBarHeight,
+                                       QP_MENU,   QP_MENU_COUNT};
+    return desc;
+}
+
+const plat::WindowHandlers& MainWindowHandlers() {
+    static const plat::WindowHandlers handlers{OnCreate,    OnDestroy,  OnCommand, OnTimer,
+                                               OnMouseMove, OnLeftDown, OnLeftUp,  OnIdle};
+    return handlers;
+}
+
+void OnCreate() {
+    // 1. The white Canvas. 2. The window already has its client size of 639 x 499
+    // from the platform.
+    plat::CreateCanvas(BoardWidth, BoardHeight);
+    plat::SelectObject(plat::GetStockObject(plat::StockBrush::White));
+    plat::PatBlt(0, 0, BoardWidth, BoardHeight);
+    // 3. Status bar.
+    CreateStatusBar();
+    // 4. The layout generator's seed.
+    SeedRandom(std::int32_t(plat::PosixTime()));
+    // 5. Drawing objects.
+    numberFont = plat::CreateFont("Century Gothic", 78, 1000);
+    thinPen = plat::CreatePen(1, plat::RGB(255, 0, 0));
+    thickPen = plat::CreatePen(30, plat::RGB(255, 0, 0));
+    redBrush = plat::CreateSolidBrush(plat::RGB(255, 0, 0));
+    // 6. Records before the reset, so the difficulty pane shows the stored level.
+    LoadRecords();
+    // 7, 8.
+    ResetGame();
+    plat::SetTimer(TimerTick, 50);
+}
+
+void SaveAndQuit() {
+    if (quitting)
+        return;
+    SaveRecords();
+    plat::DeleteCanvas();
+    plat::DeleteObject(numberFont);
+    plat::DeleteObject(thinPen);
+    plat::DeleteObject(thickPen);
+    plat::DeleteObject(redBrush);
+    plat::KillTimer(TimerPhase);
+    plat::KillTimer(TimerTick);
+    plat::KillTimer(TimerCountdown);
+    quitting = 1;
+    plat::PostQuit(0);
+}
+
+void OnCommand(int id) {
+    switch (id) {
+    case CmdStart:
+        StartGame();
+        break;
+    case CmdFromStart:
+        ReturnToIdle();
+        break;
+    case CmdOptions:
+        OptionsDialog();
+        break;
+    case CmdExit:
+        SaveAndQuit();
+        break;
+    case CmdHelp:
+        plat::OpenHelp(HelpFile);
+        break;
+    case CmdAbout:
+        plat::ShowAbout(AboutText, AboutNotice);
+        break;
+    default:
+        break;
+    }
+}
+
+void OnTimer(int id) {
+    if (idleMode) {
+        framePending = 1;
+        return;
+    }
+    switch (id) {
+    case TimerTick:
+        RefreshElapsedPane();
+        break;
+    case TimerPhase:
+        plat::KillTimer(TimerPhase);
+        OnPhaseTimer();
+        break;
+    case TimerCountdown:
+        RefreshCountdownPane();
+        break;
+    default:
+        break;
+    }
+}
+
+void OnMouseMove(int x, int y) {
+    if (buttonDown == 1)
+        plat::SetCursor(plat::CursorId::PawDown);
+    OnBoardMove(x, y);
+}
+
+void OnLeftDown(int, int) {
+    // Nothing is judged on the press; the release decides.
+    plat::SetCursor(plat::CursorId::PawDown);
+    buttonDown = 1;
+}
+
+void OnLeftUp(int x, int y) {
+    if (buttonDown == 1) {
+        plat::SetCursor(plat::CursorId::PawUp);
+        buttonDown = 0;
+    }
+    OnBoardRelease(x, y);
+}
+
+void OnIdle() {
+    // After SaveAndQuit the Canvas is gone; a frame due then is dropped.
+    if (quitting || !framePending || !idleMode)
+        return;
+    framePending = 0;
+    DrawIdleFrame();
+    DrawHallOfFame();
+}

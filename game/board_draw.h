@@ -1,0 +1,15 @@
+// Everything drawn on the board during a game: the box looks, the numbers, the
+// ring of a completed round, the cross on a wrong box, and the white board.
+#pragma once
+
+enum class BoxLook : int { Covered = 0, Lifted = 1, Blank = 2 };
+
+void DrawBox(int i, BoxLook look);
+// DrawNumber: i + 1, centred in box i.
+void DrawNumber(int i);
+void DrawCircleMark();
+void DrawCrossMark(int i);
+void ClearCanvas();
+// UpdateLift: lifts the covered box under the pointer and drops the one it left.
+// Called only while the boxes are covered.
+void UpdateLift(int mx, int my);

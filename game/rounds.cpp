@@ -1,0 +1,209 @@
+// Rounds and progression. Driven by the menu, the board's mouse events and
+// TimerPhase; drives the board, the status panes and, at the end, the ranking.
+#include "game/rounds.h"
+
+#include "app/shell.h"
+#include "app/status_bar.h"
+#include "game/board.h"
+#include "game/board_draw.h"
+#include "platform/clock.h"
+#include "platform/sound.h"
+#include "platform/timers.h"
+#include "platform/window.h"
+#include "records/name_dialog.h"
+#include "records/ranking.h"
+#include "records/settings.h"
+#include "resources/menu.h"
+
+GameState gameState = Idle;
+int successCount = 0;
+int levelUps = 0;
+std::uint32_t gameStartTick = 0;
+std::uint32_t roundStartTick = 0;
+int displayMs = 0;
+
+namespace {
+
+constexpr int RoundsPerCount = 3;
+constexpr int SuccessPauseMs = 1500;
+constexpr int FailurePauseMs = 1000;
+constexpr int FinishDelayMs = 1500;
+
+int TruncatedRoot(int n) {
+    int root = 0;
+    while ((root + 1) * (root + 1) <= n)
+        ++root;
+    return root;
+}
+
+} // namespace
+
+int DisplayMs(int boxCount, int level) {
+    if (level < LevelEasy || level > LevelHard)
+        level = LevelNormal;
+    return TruncatedRoot(boxCount) * boxCount * 1200 / level;
+}
+
+void ResetGame() {
+    board.boxCount = 1;
+    gameState = Idle;
+    successCount = 0;
+    levelUps = 0;
+    ClearCanvas();
+    plat::KillTimer(TimerTick);
+    plat::KillTimer(TimerPhase);
+    plat::KillTimer(TimerCountdown);
+    ClearStatusPanes();
+    UpdateDifficultyPane();
+    plat::SetTimer(TimerTick, 50);
+}
+
+void ReturnToIdle() {
+    ResetGame();
+    idleMode = 1;
+    plat::EnableMenuItem(CmdOptions, true);
+    plat::EnableMenuItem(CmdFromStart, false);
+    plat::EnableMenuItem(CmdStart, true);
+}
+
+void StartGame() {
+    idleMode = 0;
+    plat::EnableMenuItem(CmdOptions, false);
+    plat::EnableMenuItem(CmdFromStart, true);
+    plat::EnableMenuItem(CmdStart, false);
+    plat::SetTimer(TimerTick, 100);
+    gameStartTick = plat::TickCount();
+    StartRound();
+}
+
+void StartRound() {
+    gameState = Showing;
+    board.nextExpected = 0;
+    ClearCanvas();
+    LayoutBoard();
+    for (int i = 0; i < board.boxCount; ++i)
+        DrawNumber(i);
+    displayMs = DisplayMs(board.boxCount, currentLevel);
+    roundStartTick = plat::TickCount();
+    plat::SetTimer(TimerPhase, displayMs);
+    plat::SetTimer(TimerCountdown, 100);
+}
+
+void MaskBoard() {
+    gameState = Masked;
+    for (int i = 0; i < board.boxCount; ++i)
+        DrawBox(i, BoxLook::Covered);
+}
+
+void OnPhaseTimer() {
+    switch (gameState) {
+    case Pause:
+        StartRound();
+        break;
+    case Showing:
+        plat::KillTimer(TimerCountdown);
+        MaskBoard();
+        break;
+    case Finished:
+        AfterFinish();
+        break;
+    default:
+        break;
+    }
+}
+
+void OnBoardRelease(int x, int y) {
+    switch (gameState) {
+    case Showing:
+        // The release only covers the numbers early; it is not a choice.
+        plat::KillTimer(TimerPhase);
+        plat::KillTimer(TimerCountdown);
+        MaskBoard();
+        break;
+    case Masked:
+    case Answering:
+        OnBoardClick(x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void OnBoardMove(int x, int y) {
+    if (gameState == Masked || gameState == Answering)
+        UpdateLift(x, y);
+}
+
+void OnBoardClick(int x, int y) {
+    gameState = Answering;
+    for (int i = 0; i < board.boxCount; ++i) {
+        if (!BoxContains(i, x, y))
+            continue;
+        // A box already opened in this round is neither right nor wrong.
+        if (i == board.nextExpected)
+            OnCorrectBox();
+        else if (i > board.nextExpected)
+            OnWrongBox(i);
+        return;
+    }
+}
+
+void OnCorrectBox() {
+    int k = board.nextExpected;
+    DrawBox(k, BoxLook::Blank);
+    DrawNumber(k);
+    board.nextExpected += 1;
+    if (board.nextExpected < board.boxCount)
+        return;
+
+    // Round complete.
+    DrawCircleMark();
+    if (soundOn != 0)
+        plat::MessageBeep();
+    successCount += 1;
+    if (successCount == RoundsPerCount) {
+        successCount = 0;
+        levelUps += 1;
+        board.boxCount += 1;
+    }
+    UpdateProgressPane();
+    if (board.boxCount > MaxBoxes)
+        FinishGame();
+    else
+        gameState = Pause;
+    plat::SetTimer(TimerPhase, SuccessPauseMs);
+}
+
+void OnWrongBox(int k) {
+    DrawBox(k, BoxLook::Blank);
+    for (int i = 0; i < board.boxCount; ++i) {
+        DrawBox(i, BoxLook::Blank);
+        DrawNumber(i);
+    }
+    DrawCrossMark(k);
+    gameState = Pause;
+    plat::SetTimer(TimerPhase, FailurePauseMs);
+}
+
+void FinishGame() {
+    gameState = Finished;
+    plat::KillTimer(TimerTick);
+    std::uint32_t seconds = (plat::TickCount() - gameStartTick) / 1000u;
+    InsertRecord(int(seconds));
+    plat::SetTimer(TimerPhase, FinishDelayMs);
+}
+
+void AfterFinish() {
+    if (newRank != -1)
+        NameEntryDialog();
+    ReturnToIdle();
+}
+
+void ResetRounds() {
+    gameState = Idle;
+    successCount = 0;
+    levelUps = 0;
+    gameStartTick = 0;
+    roundStartTick = 0;
+    displayMs = 0;
+}

@@ -1,0 +1,47 @@
+// Rotation goes through polar form with a short value of pi and truncation
+// toward zero; the animation's exact pixels depend on both.
+#include "idle/figures.h"
+
+#include <cmath>
+
+namespace {
+constexpr double Pi = 3.141592653589;
+}
+
+void RotatePoints(plat::Point* dst, const plat::Point* src, int n, int degrees) {
+    for (int i = 0; i < n; ++i) {
+        double x = src[i].x;
+        double y = src[i].y;
+        double theta;
+        double r;
+        if (src[i].x == 0) {
+            theta = 90;
+            r = y;
+        } else {
+            theta = std::atan2(y, x) * 180 / Pi;
+            r = x / std::cos(theta * Pi / 180);
+        }
+        double phi = (theta + degrees) * Pi / 180;
+        dst[i].x = int(std::trunc(std::cos(phi) * r));
+        dst[i].y = int(std::trunc(std::sin(phi) * r));
+    }
+}
+
+void ScalePoints(plat::Point* dst, const plat::Point* src, int n, int f) {
+    for (int i = 0; i < n; ++i) {
+        if (f >= 0) {
+            dst[i].x = src[i].x * f;
+            dst[i].y = src[i].y * f;
+        } else {
+            dst[i].x = src[i].x / -f;
+            dst[i].y = src[i].y / -f;
+        }
+    }
+}
+
+void TranslatePoints(plat::Point* dst, const plat::Point* src, int n, int dx, int dy) {
+    for (int i = 0; i < n; ++i) {
+        dst[i].x = src[i].x + dx;
+        dst[i].y = src[i].y + dy;
+    }
+}

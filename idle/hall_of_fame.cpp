@@ -1,0 +1,72 @@
+// The table: headers, the ten rows with the last placed one highlighted, and an
+// extra line for a last game that did not place. Drawn transparently over
+// whatever the animation left, with a font made and deleted in each call.
+#include "idle/hall_of_fame.h"
+
+#include "platform/canvas.h"
+#include "platform/text.h"
+#include "records/ranking.h"
+#include "records/records_block.h"
+#include "records/settings.h"
+
+namespace {
+
+constexpr int RankX = 30, NameX = 150, TimeX = 360, LevelX = 530;
+constexpr int HeaderY = 5, FirstRowY = 75, RowStep = 35, ExtraLineY = 440;
+constexpr plat::Colour HighlightColour = plat::RGB(10, 10, 155);
+constexpr plat::Colour ExtraLineColour = plat::RGB(75, 20, 20);
+
+void DrawRow(int r) {
+    const ScoreRecord& row = records.rows[r];
+    int y = FirstRowY + RowStep * r;
+    plat::TextOut(RankX, y, std::to_string(r + 1));
+    plat::TextOut(NameX, y, plat::Cp932ToUtf8(NameText(row.name)));
+    plat::TextOut(TimeX, y, std::to_string(row.time));
+    plat::TextOut(LevelX, y, LevelName(row.level));
+}
+
+} // namespace
+
+std::string LevelName(int level) {
+    switch (level) {
+    case LevelEasy:
+        return "easy";
+    case LevelNormal:
+        return "normal";
+    case LevelHard:
+        return "hard";
+    default:
+        return std::to_string(level);
+    }
+}
+
+void DrawHallOfFame() {
+    plat::Font tableFont = plat::CreateFont("Century Gothic", 35, 1000);
+    plat::Font previousFont = plat::SelectObject(tableFont);
+
+    plat::TextOut(RankX, HeaderY, "no.");
+    plat::TextOut(NameX, HeaderY, "name");
+    plat::TextOut(TimeX, HeaderY, "time");
+    plat::TextOut(LevelX, HeaderY, "level");
+
+    for (int r = 0; r < TableRows; ++r) {
+        if (r == newRank) {
+            plat::Colour previous = plat::SetTextColor(HighlightColour);
+            DrawRow(r);
+            plat::SetTextColor(previous);
+        } else {
+            DrawRow(r);
+        }
+    }
+
+    if (lastTime != -1 && newRank == -1) {
+        plat::Colour previous = plat::SetTextColor(ExtraLineColour);
+        plat::TextOut(TimeX, ExtraLineY, std::to_string(lastTime));
+        plat::TextOut(NameX, ExtraLineY, "You");
+        plat::TextOut(LevelX, ExtraLineY, LevelName(currentLevel));
+        plat::SetTextColor(previous);
+    }
+
+    plat::SelectObject(previousFont);
+    plat::DeleteObject(tableFont);
+}

@@ -1,0 +1,107 @@
+// Idle frames. The Canvas is not cleared between frames: each one strokes the
+// previous frame's figures in white and then the new ones in black. The outline
+// rotated by an angle is the same for all six sets, so each pass rotates it
+// once and hands all 108 chains to the Canvas in one call.
+#include "idle/idle_frame.h"
+
+#include "idle/figures.h"
+
+int spinAngle = 0;
+int orbitAngle = 355;
+int smallSpinAngle = 0;
+int orbitRadius = 206;
+bool shrinking = true;
+
+namespace {
+
+constexpr int OutlinePoints = 21;
+constexpr int DotCount = 17;
+constexpr int Sets = 6;
+constexpr int ChainsPerSet = 1 + DotCount;
+constexpr int Chains = Sets * ChainsPerSet;
+
+constexpr plat::Point FigureOutline[OutlinePoints] = {
+    {-50, -50}, {10, -50},  {10, -10}, {30, -10},   {30, -50},  {50, -50},  {50, 10},
+    {10, 10},   {10, 30},   {50, 30},  {50, 50},    {-10, 50},  {-10, 10},  {-30, 10},
+    {-30, 50},  {-50, 50},  {-50, -10}, {-10, -10}, {-10, -30}, {-50, -30}, {-50, -50},
+};
+
+constexpr plat::Point FigureDots[DotCount] = {
+    {-40, -40}, {-20, -40}, {0, -40}, {0, -20}, {0, 0},   {0, 20},   {0, 40},  {20, 40}, {40, 40},
+    {20, 0},    {40, 0},    {40, -20}, {40, -40}, {-20, 0}, {-40, 0}, {-40, 20}, {-40, 40},
+};
+
+// Scratch storage for one pass: every chain of the six sets, end to end.
+plat::Point chainPoints[Chains * OutlinePoints];
+int chainCounts[Chains];
+
+// One pass of six figure sets at angles (a, b + 60 k + bShift, c) on radius D.
+void DrawFigureSets(int a, int bShift, int c) {
+    plat::Point large[OutlinePoints];
+    plat::Point small[OutlinePoints];
+    plat::Point dots[DotCount];
+    RotatePoints(large, FigureOutline, OutlinePoints, a);
+    RotatePoints(small, FigureOutline, OutlinePoints, c);
+    ScalePoints(small, small, OutlinePoints, -6);
+    RotatePoints(dots, FigureDots, DotCount, a);
+
+    plat::Point* out = chainPoints;
+    for (int k = 0; k < Sets; ++k) {
+        plat::Point centre = FigureSetCentre(orbitAngle + 60 * k + bShift);
+        TranslatePoints(out, large, OutlinePoints, centre.x, centre.y);
+        out += OutlinePoints;
+        for (int d = 0; d < DotCount; ++d) {
+            TranslatePoints(out, small, OutlinePoints, centre.x + dots[d].x,
+                            centre.y + dots[d].y);
+            out += OutlinePoints;
+        }
+    }
+    for (int i = 0; i < Chains; ++i)
+        chainCounts[i] = OutlinePoints;
+    plat::PolyPolyline(chainPoints, chainCounts, Chains);
+}
+
+void AdvanceRadius() {
+    if (shrinking) {
+        orbitRadius -= 1;
+        if (orbitRadius == 0)
+            shrinking = false;
+    } else {
+        orbitRadius += 1;
+        if (orbitRadius == 300)
+            shrinking = true;
+    }
+}
+
+void AdvanceAngles() {
+    spinAngle = spinAngle == 358 ? 0 : spinAngle + 2;
+    orbitAngle = orbitAngle == 0 ? 355 : orbitAngle - 5;
+    smallSpinAngle = smallSpinAngle == 355 ? 0 : smallSpinAngle + 5;
+}
+
+} // namespace
+
+plat::Point FigureSetCentre(int b) {
+    plat::Point orbit{0, orbitRadius};
+    RotatePoints(&orbit, &orbit, 1, b);
+    return plat::Point{orbit.x + 320, orbit.y + 240};
+}
+
+void DrawIdleFrame() {
+    // Erase the previous frame: its angles, and the radius it was drawn at.
+    plat::SelectObject(plat::GetStockObject(plat::StockPen::White));
+    DrawFigureSets(spinAngle - 2, 5, smallSpinAngle - 5);
+    AdvanceRadius();
+    plat::SelectObject(plat::GetStockObject(plat::StockPen::Black));
+    DrawFigureSets(spinAngle, 0, smallSpinAngle);
+    AdvanceAngles();
+    plat::InvalidateWindow();
+}
+
+void ResetIdleAnimation() {
+    spinAngle = 0;
+    orbitAngle = 355;
+    smallSpinAngle = 0;
+    orbitRadius = 206;
+    shrinking = true;
+}

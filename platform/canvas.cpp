@@ -1,0 +1,450 @@
+// The drawing surface: a QImage at device resolution with one QPainter kept open
+// on it for its whole life, and the tables of pens, brushes and fonts. All
+// geometry arrives in board pixels; the painter's transform scales it.
+#include "platform/canvas.h"
+
+#include "platform/backend.h"
+#include "platform/font_faces.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRawFont>
+#include <QtEndian>
+#include <QString>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace plat {
+namespace {
+
+struct PenData {
+    bool used = false;
+    int width = 1;
+    Colour colour = 0;
+};
+struct BrushData {
+    bool used = false;
+    bool hollow = false;
+    Colour colour = 0;
+};
+struct FontData {
+    bool used = false;
+    QFont font;
+    int ascent = 0;
+    int cellHeight = 0;
+};
+
+// Stock objects take the first slots of each table and are never deleted.
+enum : int { StockWhitePen = 1, StockBlackPen = 2, FirstPen = 3 };
+enum : int {
+    StockWhiteBrush = 1,
+    StockLightGrayBrush = 2,
+    StockBlackBrush = 3,
+    StockHollowBrush = 4,
+    FirstBrush = 5
+};
+enum : int { SystemFont = 1, FirstFont = 2 };
+
+struct Surface {
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    int width = 0;
+    int height = 0;
+    int scale = 1;
+};
+
+std::unique_ptr<Surface> surface;
+std::vector<PenData> pens;
+std::vector<BrushData> brushes;
+std::vector<FontData> fonts;
+int selectedPen = StockBlackPen;
+int selectedBrush = StockWhiteBrush;
+int selectedFont = SystemFont;
+Colour textColour = RGB(0, 0, 0);
+
+QColor ToQColor(Colour c) {
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+void EnsureStockObjects() {
+    if (!pens.empty())
+        return;
+    pens.resize(FirstPen);
+    pens[StockWhitePen] = {true, 1, RGB(255, 255, 255)};
+    pens[StockBlackPen] = {true, 1, RGB(0, 0, 0)};
+    brushes.resize(FirstBrush);
+    brushes[StockWhiteBrush] = {true, false, RGB(255, 255, 255)};
+    brushes[StockLightGrayBrush] = {true, false, RGB(192, 192, 192)};
+    brushes[StockBlackBrush] = {true, false, RGB(0, 0, 0)};
+    brushes[StockHollowBrush] = {true, true, 0};
+    fonts.resize(FirstFont);
+    QFontMetrics metrics(fonts[SystemFont].font);
+    fonts[SystemFont] = {true, QFont(), metrics.ascent(), metrics.ascent() + metrics.descent()};
+}
+
+template <typename T> int AddSlot(std::vector<T>& table, int first, const T& value) {
+    for (int i = first; i < int(table.size()); ++i) {
+        if (!table[i].used) {
+            table[i] = value;
+            return i;
+        }
+    }
+    table.push_back(value);
+    return int(table.size()) - 1;
+}
+
+const PenData& PenOf(int id) {
+    EnsureStockObjects();
+    if (id > 0 && id < int(pens.size()) && pens[id].used)
+        return pens[id];
+    return pens[StockBlackPen];
+}
+
+const BrushData& BrushOf(int id) {
+    EnsureStockObjects();
+    if (id > 0 && id < int(brushes.size()) && brushes[id].used)
+        return brushes[id];
+    return brushes[StockWhiteBrush];
+}
+
+FontData& FontOf(int id) {
+    EnsureStockObjects();
+    if (id > 0 && id < int(fonts.size()) && fonts[id].used)
+        return fonts[id];
+    return fonts[SystemFont];
+}
+
+// The vertical metrics a font states for its whole glyph set (the OS/2 table's
+// win ascent and descent), in font units; false where the font has no such table.
+bool CellMetrics(const QFont& font, double& ascentPerEm, double& descentPerEm) {
+    QRawFont raw = QRawFont::fromFont(font);
+    QByteArray os2 = raw.fontTable("OS/2");
+    QByteArray head = raw.fontTable("head");
+    if (os2.size() < 78 || head.size() < 20)
+        return false;
+    auto u16 = [](const QByteArray& table, int offset) {
+        return qFromBigEndian<quint16>(table.constData() + offset);
+    };
+    double unitsPerEm = u16(head, 18);
+    double winAscent = u16(os2, 74);
+    double winDescent = u16(os2, 76);
+    if (unitsPerEm <= 0 || winAscent + winDescent <= 0)
+        return false;
+    ascentPerEm = winAscent / unitsPerEm;
+    descentPerEm = winDescent / unitsPerEm;
+    return true;
+}
+
+// A font whose cell is `height` pixels, as a classic device context sizes it:
+// the font's stated ascent and descent together fill the cell, so tall glyphs
+// keep the room above them that the font designer gave them. Resolving one
+// means measuring, so the results are kept: the table font is made anew for
+// every idle frame.
+const FontData& ResolveFont(const std::string& face, int height, int weight) {
+    static std::map<std::tuple<std::string, int, int>, FontData> cache;
+    auto key = std::make_tuple(face, height, weight);
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+
+    QFont font(QString::fromStdString(ResolveFace(face)));
+    font.setWeight(weight <= 0 ? QFont::Normal : QFont::Weight(std::min(weight, 900)));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    const int target = std::max(height, 1);
+    font.setPixelSize(target);
+
+    FontData data{true, font, 0, target};
+    double ascentPerEm = 0, descentPerEm = 0;
+    if (CellMetrics(font, ascentPerEm, descentPerEm)) {
+        double em = target / (ascentPerEm + descentPerEm);
+        data.font.setPixelSize(std::max(1, int(std::lround(em))));
+        data.ascent = int(std::lround(target * ascentPerEm / (ascentPerEm + descentPerEm)));
+    } else {
+        // No stated metrics: the largest size whose ascent and descent fit.
+        int px = target;
+        auto cellAt = [&](int size) {
+            data.font.setPixelSize(std::max(size, 1));
+            QFontMetrics metrics(data.font);
+            return metrics.ascent() + metrics.descent();
+        };
+        while (cellAt(px) > target && px > 1)
+            --px;
+        data.font.setPixelSize(px);
+        data.ascent = QFontMetrics(data.font).ascent();
+    }
+    return cache.emplace(key, data).first->second;
+}
+
+QPainter* Painter() {
+    return surface ? surface->painter.get() : nullptr;
+}
+
+// Closed shapes are filled region by region: the outline is the ring between
+// the shape grown and shrunk by half the pen width (a one-pixel pen takes the
+// shape's outermost pixels), the interior what lies inside the ring.
+enum class ShapeKind { Rect, RoundRect, Ellipse };
+
+QPainterPath ShapePath(ShapeKind kind, int l, int t, int r, int b, double rx, double ry,
+                       double inset) {
+    QRectF rect(l + inset, t + inset, (r - l) - 2 * inset, (b - t) - 2 * inset);
+    QPainterPath path;
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return path;
+    switch (kind) {
+    case ShapeKind::Rect:
+        path.addRect(rect);
+        break;
+    case ShapeKind::RoundRect:
+        path.addRoundedRect(rect, std::max(rx - inset, 0.0), std::max(ry - inset, 0.0));
+        break;
+    case ShapeKind::Ellipse:
+        path.addEllipse(rect);
+        break;
+    }
+    return path;
+}
+
+void DrawShape(ShapeKind kind, int l, int t, int r, int b, double rx, double ry) {
+    QPainter* p = Painter();
+    if (!p)
+        return;
+    const PenData& pen = PenOf(selectedPen);
+    const BrushData& brush = BrushOf(selectedBrush);
+    double outer = pen.width <= 1 ? 0.0 : -pen.width / 2.0;
+    double inner = pen.width <= 1 ? 1.0 : pen.width / 2.0;
+    QPainterPath interior = ShapePath(kind, l, t, r, b, rx, ry, inner);
+    if (!brush.hollow)
+        p->fillPath(interior, ToQColor(brush.colour));
+    QPainterPath ring = ShapePath(kind, l, t, r, b, rx, ry, outer);
+    ring.addPath(interior);
+    ring.setFillRule(Qt::OddEvenFill);
+    p->fillPath(ring, ToQColor(pen.colour));
+}
+
+// Strokes pass through pixel centres and are one board pixel wide at any scale,
+// so the same points always give the same device pixels.
+QPen StrokePen() {
+    QPen pen(ToQColor(PenOf(selectedPen).colour));
+    pen.setCosmetic(true);
+    pen.setWidth(surface->scale);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QPolygonF ToPolygon(const Point* points, int count) {
+    QPolygonF polygon;
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i)
+        polygon.append(QPointF(points[i].x + 0.5, points[i].y + 0.5));
+    return polygon;
+}
+
+} // namespace
+
+void CreateCanvas(int width, int height) {
+    EnsureStockObjects();
+    DeleteCanvas();
+    surface = std::make_unique<Surface>();
+    surface->width = width;
+    surface->height = height;
+    surface->scale = std::max(1, backend::CanvasScale());
+    surface->image = QImage(width * surface->scale, height * surface->scale, QImage::Format_RGB32);
+    surface->image.setDevicePixelRatio(surface->scale);
+    surface->image.fill(Qt::white);
+    surface->painter = std::make_unique<QPainter>(&surface->image);
+    surface->painter->setRenderHint(QPainter::Antialiasing, false);
+    surface->painter->setRenderHint(QPainter::TextAntialiasing, true);
+    surface->painter->setBackgroundMode(Qt::TransparentMode);
+    selectedPen = StockBlackPen;
+    selectedBrush = StockWhiteBrush;
+    selectedFont = SystemFont;
+    textColour = RGB(0, 0, 0);
+}
+
+void DeleteCanvas() {
+    if (!surface)
+        return;
+    surface->painter->end();
+    surface.reset();
+}
+
+bool CanvasExists() {
+    return surface != nullptr;
+}
+
+// The surface's image, for the window's paint handler.
+const QImage* CanvasImage() {
+    return surface ? &surface->image : nullptr;
+}
+
+Pen GetStockObject(StockPen which) {
+    return Pen{which == StockPen::White ? StockWhitePen : StockBlackPen};
+}
+
+Brush GetStockObject(StockBrush which) {
+    switch (which) {
+    case StockBrush::White:
+        return Brush{StockWhiteBrush};
+    case StockBrush::LightGray:
+        return Brush{StockLightGrayBrush};
+    case StockBrush::Black:
+        return Brush{StockBlackBrush};
+    case StockBrush::Hollow:
+        break;
+    }
+    return Brush{StockHollowBrush};
+}
+
+Pen CreatePen(int width, Colour colour) {
+    EnsureStockObjects();
+    return Pen{AddSlot(pens, FirstPen, PenData{true, std::max(width, 1), colour})};
+}
+
+Brush CreateSolidBrush(Colour colour) {
+    EnsureStockObjects();
+    return Brush{AddSlot(brushes, FirstBrush, BrushData{true, false, colour})};
+}
+
+Font CreateFont(const std::string& face, int height, int weight) {
+    EnsureStockObjects();
+    return Font{AddSlot(fonts, FirstFont, ResolveFont(face, height, weight))};
+}
+
+void DeleteObject(Pen pen) {
+    if (pen.id >= FirstPen && pen.id < int(pens.size()))
+        pens[pen.id].used = false;
+}
+
+void DeleteObject(Brush brush) {
+    if (brush.id >= FirstBrush && brush.id < int(brushes.size()))
+        brushes[brush.id].used = false;
+}
+
+void DeleteObject(Font font) {
+    if (font.id >= FirstFont && font.id < int(fonts.size()))
+        fonts[font.id] = FontData{};
+}
+
+Pen SelectObject(Pen pen) {
+    Pen previous{selectedPen};
+    selectedPen = pen.id;
+    return previous;
+}
+
+Brush SelectObject(Brush brush) {
+    Brush previous{selectedBrush};
+    selectedBrush = brush.id;
+    return previous;
+}
+
+Font SelectObject(Font font) {
+    Font previous{selectedFont};
+    selectedFont = font.id;
+    return previous;
+}
+
+Colour SetTextColor(Colour colour) {
+    Colour previous = textColour;
+    textColour = colour;
+    return previous;
+}
+
+void PatBlt(int x, int y, int width, int height) {
+    QPainter* p = Painter();
+    const BrushData& brush = BrushOf(selectedBrush);
+    if (p && !brush.hollow)
+        p->fillRect(QRectF(x, y, width, height), ToQColor(brush.colour));
+}
+
+void FillRect(const Rect& rect, Brush brush) {
+    QPainter* p = Painter();
+    const BrushData& data = BrushOf(brush.id);
+    if (p && !data.hollow)
+        p->fillRect(QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
+                    ToQColor(data.colour));
+}
+
+void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    DrawShape(ShapeKind::RoundRect, left, top, right, bottom, ellipseWidth / 2.0,
+              ellipseHeight / 2.0);
+}
+
+void Rectangle(int left, int top, int right, int bottom) {
+    DrawShape(ShapeKind::Rect, left, top, right, bottom, 0, 0);
+}
+
+void Ellipse(int left, int top, int right, int bottom) {
+    DrawShape(ShapeKind::Ellipse, left, top, right, bottom, 0, 0);
+}
+
+void Polygon(const Point* points, int count) {
+    QPainter* p = Painter();
+    if (!p || count < 2)
+        return;
+    QPolygonF polygon = ToPolygon(points, count);
+    const BrushData& brush = BrushOf(selectedBrush);
+    p->setPen(StrokePen());
+    p->setBrush(brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.colour)));
+    p->drawPolygon(polygon, Qt::OddEvenFill);
+    p->setBrush(Qt::NoBrush);
+}
+
+void Polyline(const Point* points, int count) {
+    PolyPolyline(points, &count, 1);
+}
+
+void PolyPolyline(const Point* points, const int* counts, int chains) {
+    QPainter* p = Painter();
+    if (!p)
+        return;
+    p->setPen(StrokePen());
+    for (int k = 0; k < chains; ++k) {
+        if (counts[k] >= 2)
+            p->drawPolyline(ToPolygon(points, counts[k]));
+        points += counts[k];
+    }
+}
+
+void TextOut(int x, int y, const std::string& text) {
+    QPainter* p = Painter();
+    if (!p || text.empty())
+        return;
+    const FontData& font = FontOf(selectedFont);
+    p->setFont(font.font);
+    p->setPen(ToQColor(textColour));
+    p->drawText(QPointF(x, y + font.ascent), QString::fromUtf8(text.data(), int(text.size())));
+}
+
+Size GetTextExtent(const std::string& text) {
+    const FontData& font = FontOf(selectedFont);
+    QFontMetrics metrics(font.font);
+    return Size{metrics.horizontalAdvance(QString::fromUtf8(text.data(), int(text.size()))),
+                font.cellHeight};
+}
+
+void InvalidateRect(const Rect& rect) {
+    backend::CanvasInvalidated(rect);
+}
+
+void InvalidateWindow() {
+    if (surface)
+        backend::CanvasInvalidated(Rect{0, 0, surface->width, surface->height});
+}
+
+Colour CanvasPixel(int x, int y) {
+    if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height)
+        return 0;
+    return surface->image.pixel(x * surface->scale, y * surface->scale) & 0xFFFFFF;
+}
+
+} // namespace plat

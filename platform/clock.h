@@ -1,0 +1,13 @@
+// Time as the game sees it: a wrapping millisecond tick and the calendar time.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Milliseconds from a monotonic clock, wrapping at 2^32.
+std::uint32_t TickCount();
+// Whole seconds since the POSIX epoch; used once, to seed the layout generator.
+std::int64_t PosixTime();
+
+} // namespace plat

@@ -1,0 +1,54 @@
+// Modal dialogs built from templates. The dialog's behaviour lives with the
+// caller, in handlers the platform calls while the dialog runs.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+enum class ControlKind { GroupBox, CentredText, RadioButton, PushButton, Edit };
+
+// Positions and sizes are in dialog units of the dialog's font.
+struct DialogControl {
+    ControlKind kind;
+    int id;
+    const char* text;
+    int x, y, width, height;
+};
+
+struct DialogTemplate {
+    const char* caption;
+    const char* font;
+    int pointSize;
+    int x, y, width, height;
+    const DialogControl* controls;
+    int controlCount;
+};
+
+struct DialogHandlers {
+    void (*OnInit)();
+    // A button was pressed or a control changed; Esc and the close box send 2.
+    void (*OnCommand)(int id);
+    // The slider moved.
+    void (*OnScroll)();
+};
+
+enum : int { IdOk = 1, IdCancel = 2 };
+
+// Runs the dialog over the main window until EndDialog; returns its code.
+int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handlers);
+void EndDialog(int code);
+
+void CheckDlgButton(int id, bool checked);
+bool IsDlgButtonChecked(int id);
+std::string GetDlgItemText(int id);
+// The edit control takes at most `bytes` bytes of cp932 text, refuses what
+// cp932 cannot encode, and takes no more than its width shows.
+void LimitDlgItemText(int id, int bytes);
+
+// A vertical slider with tick marks at (x, y), size in the dialog's pixels,
+// `minimum` at its top end.
+void CreateSlider(int x, int y, int width, int height, int minimum, int maximum, int position);
+int SliderPosition();
+
+} // namespace plat

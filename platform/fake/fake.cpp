@@ -1,0 +1,427 @@
+// The test back end. Nothing here waits: time moves only when a test moves it.
+#include "platform/fake/fake.h"
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "platform/timers.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct FakeTimer {
+    int period = 0;
+    std::uint64_t due = 0;
+    std::uint64_t armed = 0; // order of arming, for timers due at the same moment
+};
+
+struct DialogState {
+    const plat::DialogTemplate* dialogTemplate = nullptr;
+    const plat::DialogHandlers* handlers = nullptr;
+    bool open = false;
+    int code = 0;
+    std::map<int, bool> checked;
+    std::map<int, std::string> texts;
+    std::map<int, int> limits;
+    int sliderMin = 0, sliderMax = 0, sliderPos = 0;
+    bool hasSlider = false;
+};
+
+struct World {
+    plat::WindowHandlers handlers{};
+    std::uint64_t now = 0; // milliseconds since Reset
+    std::uint32_t base = fake::StartTick;
+    std::map<int, FakeTimer> timers;
+    std::uint64_t armCounter = 0;
+    std::map<int, bool> menu;
+    std::map<int, std::string> status;
+    int panes = 0;
+    int beeps = 0;
+    plat::CursorId cursor = plat::CursorId::PawUp;
+    bool quit = false;
+    int quitCode = 0;
+    int help = 0;
+    int about = 0;
+    int scale = 1;
+    std::vector<plat::Rect> invalidations;
+    std::function<void()> script;
+    int dialogs = 0;
+    std::string lastCaption;
+    DialogState dialog;
+};
+
+World world;
+// Kept to the end of the process: the Canvas's font cache outlives main().
+QGuiApplication* application = nullptr;
+
+std::uint32_t CurrentTick() {
+    return std::uint32_t(world.base + world.now);
+}
+
+// UTF-8 characters one by one.
+std::vector<std::string> SplitCharacters(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+namespace fake {
+
+void Init(int argc, char** argv) {
+    if (application)
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int storedArgc = argc;
+    application = new QGuiApplication(storedArgc, argv);
+}
+
+void Reset() {
+    plat::DeleteCanvas();
+    world = World{};
+}
+
+void Start(const plat::WindowDesc& desc, const plat::WindowHandlers& handlers) {
+    world.handlers = handlers;
+    for (int i = 0; i < desc.menuCount; ++i) {
+        if (desc.menu[i].kind == plat::MenuKind::Item)
+            world.menu[desc.menu[i].id] = desc.menu[i].enabled;
+    }
+    if (world.handlers.OnCreate)
+        world.handlers.OnCreate();
+}
+
+void SetScale(int scale) {
+    world.scale = scale;
+}
+
+void SetTick(std::uint32_t tick) {
+    world.base = tick - std::uint32_t(world.now);
+}
+
+std::uint32_t Tick() {
+    return CurrentTick();
+}
+
+void AdvanceMs(int ms) {
+    std::uint64_t target = world.now + std::uint64_t(ms < 0 ? 0 : ms);
+    for (;;) {
+        int next = 0;
+        const FakeTimer* best = nullptr;
+        for (const auto& [id, timer] : world.timers) {
+            if (timer.due > target)
+                continue;
+            if (!best || timer.due < best->due ||
+                (timer.due == best->due && timer.armed < best->armed)) {
+                best = &timer;
+                next = id;
+            }
+        }
+        if (!best)
+            break;
+        world.now = best->due;
+        FakeTimer& timer = world.timers[next];
+        timer.due += std::uint64_t(timer.period);
+        if (world.handlers.OnTimer)
+            world.handlers.OnTimer(next);
+    }
+    world.now = target;
+}
+
+bool FireTimer(int id) {
+    auto found = world.timers.find(id);
+    if (found == world.timers.end())
+        return false;
+    found->second.due = world.now + std::uint64_t(found->second.period);
+    if (world.handlers.OnTimer)
+        world.handlers.OnTimer(id);
+    return true;
+}
+
+int TimerPeriod(int id) {
+    auto found = world.timers.find(id);
+    return found == world.timers.end() ? 0 : found->second.period;
+}
+
+void Command(int id) {
+    if (world.handlers.OnCommand)
+        world.handlers.OnCommand(id);
+}
+
+void Press(int x, int y) {
+    if (world.handlers.OnLeftDown)
+        world.handlers.OnLeftDown(x, y);
+}
+
+void Release(int x, int y) {
+    if (world.handlers.OnLeftUp)
+        world.handlers.OnLeftUp(x, y);
+}
+
+void Move(int x, int y) {
+    if (world.handlers.OnMouseMove)
+        world.handlers.OnMouseMove(x, y);
+}
+
+void Click(int x, int y) {
+    Press(x, y);
+    Release(x, y);
+}
+
+void RunIdle() {
+    if (world.handlers.OnIdle)
+        world.handlers.OnIdle();
+}
+
+void CloseWindow() {
+    if (!world.quit && world.handlers.OnDestroy)
+        world.handlers.OnDestroy();
+}
+
+bool MenuEnabled(int id) {
+    return world.menu[id];
+}
+
+std::string StatusText(int pane) {
+    return world.status[pane];
+}
+
+int BeepCount() {
+    return world.beeps;
+}
+
+plat::CursorId Cursor() {
+    return world.cursor;
+}
+
+bool QuitPosted() {
+    return world.quit;
+}
+
+int QuitCode() {
+    return world.quitCode;
+}
+
+int HelpOpened() {
+    return world.help;
+}
+
+int AboutShown() {
+    return world.about;
+}
+
+const std::vector<plat::Rect>& Invalidations() {
+    return world.invalidations;
+}
+
+void ClearInvalidations() {
+    world.invalidations.clear();
+}
+
+void OnNextDialog(std::function<void()> script) {
+    world.script = std::move(script);
+}
+
+int DialogsShown() {
+    return world.dialogs;
+}
+
+std::string LastDialogCaption() {
+    return world.lastCaption;
+}
+
+void PressDialogButton(int id) {
+    DialogState& d = world.dialog;
+    if (!d.open)
+        return;
+    for (int i = 0; i < d.dialogTemplate->controlCount; ++i) {
+        const plat::DialogControl& c = d.dialogTemplate->controls[i];
+        if (c.id == id && c.kind == plat::ControlKind::RadioButton) {
+            // Automatic radio buttons: the template's radios form one group.
+            for (int j = 0; j < d.dialogTemplate->controlCount; ++j) {
+                if (d.dialogTemplate->controls[j].kind == plat::ControlKind::RadioButton)
+                    d.checked[d.dialogTemplate->controls[j].id] = false;
+            }
+            d.checked[id] = true;
+        }
+    }
+    d.handlers->OnCommand(id);
+}
+
+bool TypeText(int id, const std::string& utf8) {
+    DialogState& d = world.dialog;
+    if (!d.open)
+        return false;
+    auto limit = d.limits.find(id);
+    for (const std::string& ch : SplitCharacters(utf8)) {
+        std::string candidate = d.texts[id] + ch;
+        int length = plat::Cp932Length(candidate);
+        if (length < 0 || (limit != d.limits.end() && length > limit->second))
+            return false;
+        d.texts[id] = candidate;
+    }
+    return true;
+}
+
+void MoveSlider(int position) {
+    DialogState& d = world.dialog;
+    if (!d.open || !d.hasSlider)
+        return;
+    d.sliderPos = std::max(d.sliderMin, std::min(d.sliderMax, position));
+    d.handlers->OnScroll();
+}
+
+bool DialogButtonChecked(int id) {
+    return world.dialog.checked[id];
+}
+
+int DialogSliderPosition() {
+    return world.dialog.sliderPos;
+}
+
+bool DialogOpen() {
+    return world.dialog.open;
+}
+
+} // namespace fake
+
+namespace plat {
+
+namespace backend {
+
+int CanvasScale() {
+    return world.scale;
+}
+
+void CanvasInvalidated(const Rect& rect) {
+    world.invalidations.push_back(rect);
+}
+
+} // namespace backend
+
+std::uint32_t TickCount() {
+    return CurrentTick();
+}
+
+std::int64_t PosixTime() {
+    return 1;
+}
+
+void SetTimer(int id, int periodMs) {
+    FakeTimer& timer = world.timers[id];
+    timer.period = periodMs < 1 ? 1 : periodMs;
+    timer.due = world.now + std::uint64_t(timer.period);
+    timer.armed = ++world.armCounter;
+}
+
+void KillTimer(int id) {
+    world.timers.erase(id);
+}
+
+void MessageBeep() {
+    ++world.beeps;
+}
+
+int RunApp(int, char**, const WindowDesc& desc, const WindowHandlers& handlers) {
+    fake::Start(desc, handlers);
+    return 0;
+}
+
+void PostQuit(int code) {
+    world.quit = true;
+    world.quitCode = code;
+}
+
+void EnableMenuItem(int id, bool enabled) {
+    world.menu[id] = enabled;
+}
+
+void SetCursor(CursorId cursor) {
+    world.cursor = cursor;
+}
+
+void CreateStatusBar(const int*, int panes) {
+    world.panes = panes;
+}
+
+void SetStatusText(int pane, const std::string& text) {
+    world.status[pane] = text;
+}
+
+void ShowAbout(const std::string&, const std::string&) {
+    ++world.about;
+}
+
+void OpenHelp(const std::string&) {
+    ++world.help;
+}
+
+int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handlers) {
+    DialogState previous = world.dialog;
+    world.dialog = DialogState{};
+    DialogState& d = world.dialog;
+    d.dialogTemplate = &dialogTemplate;
+    d.handlers = &handlers;
+    d.open = true;
+    ++world.dialogs;
+    world.lastCaption = dialogTemplate.caption;
+    handlers.OnInit();
+    std::function<void()> script = std::move(world.script);
+    world.script = nullptr;
+    if (script)
+        script();
+    if (d.open)
+        handlers.OnCommand(IdCancel);
+    d.open = false;
+    int code = d.code;
+    world.dialog = previous;
+    return code;
+}
+
+void EndDialog(int code) {
+    world.dialog.open = false;
+    world.dialog.code = code;
+}
+
+void CheckDlgButton(int id, bool checked) {
+    world.dialog.checked[id] = checked;
+}
+
+bool IsDlgButtonChecked(int id) {
+    return world.dialog.checked[id];
+}
+
+std::string GetDlgItemText(int id) {
+    return world.dialog.texts[id];
+}
+
+void LimitDlgItemText(int id, int bytes) {
+    world.dialog.limits[id] = bytes;
+}
+
+void CreateSlider(int, int, int, int, int minimum, int maximum, int position) {
+    DialogState& d = world.dialog;
+    d.hasSlider = true;
+    d.sliderMin = minimum;
+    d.sliderMax = maximum;
+    d.sliderPos = position;
+}
+
+int SliderPosition() {
+    return world.dialog.sliderPos;
+}
+
+} // namespace plat

@@ -1,0 +1,70 @@
+// The test back end: a manual clock, timers fired on demand, and recorders for
+// the menu, the status bar, the cursor, the beep and the invalidated areas.
+// Dialogs run a scripted answer instead of waiting for a player.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/window.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+// Once per test program: the GUI application the fonts and Canvas need.
+void Init(int argc, char** argv);
+// Back to a fresh world: no timers, empty recorders, the clock near 2^32.
+void Reset();
+// Registers the window (menu and handlers) and runs OnCreate.
+void Start(const plat::WindowDesc& desc, const plat::WindowHandlers& handlers);
+// Device pixels per board pixel for the next Canvas.
+void SetScale(int scale);
+
+// Clock and timers.
+constexpr std::uint32_t StartTick = 0xFFFFF000u; // wraps within 4.1 s
+void SetTick(std::uint32_t tick);
+std::uint32_t Tick();
+// Moves the clock on, firing every timer that falls due on the way, in order.
+void AdvanceMs(int ms);
+// Fires timer `id` now; false when it is not running.
+bool FireTimer(int id);
+// The running period of timer `id`; 0 when stopped.
+int TimerPeriod(int id);
+
+// Input, as the window would deliver it.
+void Command(int id);
+void Press(int x, int y);
+void Release(int x, int y);
+void Move(int x, int y);
+void Click(int x, int y);
+void RunIdle();
+void CloseWindow();
+
+// Recorders.
+bool MenuEnabled(int id);
+std::string StatusText(int pane);
+int BeepCount();
+plat::CursorId Cursor();
+bool QuitPosted();
+int QuitCode();
+int HelpOpened();
+int AboutShown();
+const std::vector<plat::Rect>& Invalidations();
+void ClearInvalidations();
+
+// Dialogs: `script` runs while the next dialog is open, after its OnInit. A
+// dialog the script leaves open is cancelled.
+void OnNextDialog(std::function<void()> script);
+int DialogsShown();
+std::string LastDialogCaption();
+void PressDialogButton(int id);
+// Types into an edit control as a player would; false when the field refuses it.
+bool TypeText(int id, const std::string& utf8);
+void MoveSlider(int position);
+bool DialogButtonChecked(int id);
+int DialogSliderPosition();
+bool DialogOpen();
+
+} // namespace fake

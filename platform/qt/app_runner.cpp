@@ -1,0 +1,89 @@
+// The application object and the main loop. The loop is the program's own, so
+// that the idle hook runs before every wait; a menu that is open or a modal
+// dialog (which runs a loop of its own) keeps the hook from running.
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_backend.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+
+#include <memory>
+
+namespace plat::qt {
+
+namespace {
+
+WindowHandlers handlers{};
+bool quitPosted = false;
+int quitCode = 0;
+std::unique_ptr<MainWindow> window;
+
+bool IdleHookAllowed() {
+    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+}
+
+} // namespace
+
+const WindowHandlers& Handlers() {
+    return handlers;
+}
+
+bool QuitPosted() {
+    return quitPosted;
+}
+
+void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
+    handlers = h;
+    quitPosted = false;
+    window = std::make_unique<MainWindow>(desc);
+    if (handlers.OnCreate)
+        handlers.OnCreate();
+    window->show();
+}
+
+int RunMainLoop() {
+    while (!quitPosted) {
+        if (handlers.OnIdle && IdleHookAllowed())
+            handlers.OnIdle();
+        if (quitPosted)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return quitCode;
+}
+
+void CloseMainWindow() {
+    quitPosted = true; // no OnDestroy for a window the program is throwing away
+    window.reset();
+    quitPosted = false;
+    quitCode = 0;
+}
+
+} // namespace plat::qt
+
+namespace plat {
+
+int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& h) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("perunoka");
+    QApplication::setApplicationDisplayName(QString::fromUtf8(desc.title));
+    QApplication::setQuitOnLastWindowClosed(false);
+    qt::InstallSignalHandlers();
+    qt::OpenMainWindow(desc, h);
+    int code = qt::RunMainLoop();
+    qt::quitPosted = true;
+    qt::window.reset();
+    return code;
+}
+
+void PostQuit(int code) {
+    qt::quitPosted = true;
+    qt::quitCode = code;
+    qt::EndAllDialogs();
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
+} // namespace plat

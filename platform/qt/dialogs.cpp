@@ -1,0 +1,254 @@
+// Modal dialogs built from templates. Dialog units become pixels through the
+// dialog font's metrics: a horizontal unit is a quarter of the average
+// character width, a vertical one an eighth of the character height.
+#include "platform/dialog.h"
+#include "platform/font_faces.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QValidator>
+
+#include <map>
+#include <vector>
+
+namespace plat::qt {
+
+namespace {
+
+// The edit field's rule: at most so many cp932 bytes, nothing cp932 cannot
+// encode, and no more than the field's width shows.
+class NameValidator : public QValidator {
+public:
+    NameValidator(QLineEdit* edit, int bytes) : QValidator(edit), edit_(edit), bytes_(bytes) {}
+
+    State validate(QString& input, int&) const override {
+        int length = Cp932Length(input.toStdString());
+        if (length < 0 || length > bytes_)
+            return Invalid;
+        int room = edit_->contentsRect().width() - 2 * edit_->style()->pixelMetric(
+                                                           QStyle::PM_DefaultFrameWidth) - 4;
+        if (edit_->fontMetrics().horizontalAdvance(input) > room)
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* edit_;
+    int bytes_;
+};
+
+class TemplateDialog : public QDialog {
+public:
+    TemplateDialog(const DialogTemplate& t, const DialogHandlers& handlers)
+        : QDialog(Window()), handlers_(handlers) {
+        setWindowTitle(QString::fromUtf8(t.caption));
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        QFont font(QString::fromStdString(ResolveFace(t.font)));
+        font.setPointSize(t.pointSize);
+        setFont(font);
+        QFontMetrics metrics(font);
+        const QString sample =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        unitX_ = (metrics.horizontalAdvance(sample) / 26.0 + 1) / 2.0 / 4.0;
+        unitY_ = metrics.height() / 8.0;
+        for (int i = 0; i < t.controlCount; ++i)
+            AddControl(t.controls[i]);
+        setFixedSize(Px(t.width, t.height));
+        if (Window()) {
+            QPoint origin = Window()->centralWidget()->mapToGlobal(QPoint(0, 0));
+            move(origin + QPoint(int(t.x * unitX_), int(t.y * unitY_)));
+        }
+    }
+
+    QWidget* Control(int id) const {
+        auto found = controls_.find(id);
+        return found == controls_.end() ? nullptr : found->second;
+    }
+
+    QSlider* slider = nullptr;
+    bool ending = false;
+
+    void Command(int id) {
+        if (!ending && handlers_.OnCommand)
+            handlers_.OnCommand(id);
+    }
+    void Scroll() {
+        if (!ending && handlers_.OnScroll)
+            handlers_.OnScroll();
+    }
+    void Init() {
+        if (handlers_.OnInit)
+            handlers_.OnInit();
+    }
+
+    QSize Px(int w, int h) const { return QSize(int(w * unitX_ + 0.5), int(h * unitY_ + 0.5)); }
+    QRect PxRect(int x, int y, int w, int h) const {
+        return QRect(QPoint(int(x * unitX_ + 0.5), int(y * unitY_ + 0.5)), Px(w, h));
+    }
+
+protected:
+    // Esc and the close box are Cancel, and the dialog's handler decides.
+    void reject() override { Command(IdCancel); }
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        Command(IdCancel);
+    }
+
+private:
+    void AddControl(const DialogControl& c) {
+        QString text = QString::fromUtf8(c.text);
+        QWidget* widget = nullptr;
+        switch (c.kind) {
+        case ControlKind::GroupBox:
+            widget = new QGroupBox(text, this);
+            widget->lower();
+            break;
+        case ControlKind::CentredText: {
+            auto* label = new QLabel(text, this);
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            label->setWordWrap(true);
+            widget = label;
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(text, this);
+            const int id = c.id;
+            connect(radio, &QRadioButton::clicked, this, [this, id] { Command(id); });
+            widget = radio;
+            break;
+        }
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(false);
+            button->setDefault(c.id == IdOk);
+            const int id = c.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { Command(id); });
+            widget = button;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(this);
+            edit->setAlignment(Qt::AlignLeft);
+            widget = edit;
+            break;
+        }
+        }
+        widget->setObjectName(QStringLiteral("control%1").arg(c.id));
+        widget->setGeometry(PxRect(c.x, c.y, c.width, c.height));
+        // Two group boxes may share an id; the first control with an id keeps it.
+        controls_.emplace(c.id, widget);
+    }
+
+    DialogHandlers handlers_;
+    std::map<int, QWidget*> controls_;
+    double unitX_ = 1;
+    double unitY_ = 1;
+};
+
+std::vector<TemplateDialog*> openDialogs;
+
+TemplateDialog* Current() {
+    return openDialogs.empty() ? nullptr : openDialogs.back();
+}
+
+} // namespace
+
+void EndAllDialogs() {
+    for (TemplateDialog* dialog : openDialogs) {
+        dialog->ending = true;
+        dialog->done(IdCancel);
+    }
+}
+
+} // namespace plat::qt
+
+namespace plat {
+
+int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handlers) {
+    if (qt::QuitPosted())
+        return IdCancel;
+    qt::TemplateDialog dialog(dialogTemplate, handlers);
+    qt::openDialogs.push_back(&dialog);
+    dialog.Init();
+    int code = dialog.ending ? IdCancel : dialog.exec();
+    qt::openDialogs.pop_back();
+    return code;
+}
+
+void EndDialog(int code) {
+    if (qt::TemplateDialog* dialog = qt::Current()) {
+        dialog->ending = true;
+        dialog->done(code);
+    }
+}
+
+void CheckDlgButton(int id, bool checked) {
+    if (qt::TemplateDialog* dialog = qt::Current()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(dialog->Control(id)))
+            button->setChecked(checked);
+    }
+}
+
+bool IsDlgButtonChecked(int id) {
+    if (qt::TemplateDialog* dialog = qt::Current()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(dialog->Control(id)))
+            return button->isChecked();
+    }
+    return false;
+}
+
+std::string GetDlgItemText(int id) {
+    if (qt::TemplateDialog* dialog = qt::Current()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
+            return edit->text().toStdString();
+    }
+    return std::string();
+}
+
+void LimitDlgItemText(int id, int bytes) {
+    if (qt::TemplateDialog* dialog = qt::Current()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
+            edit->setValidator(new qt::NameValidator(edit, bytes));
+    }
+}
+
+void CreateSlider(int x, int y, int width, int height, int minimum, int maximum, int position) {
+    qt::TemplateDialog* dialog = qt::Current();
+    if (!dialog)
+        return;
+    auto* slider = new QSlider(Qt::Vertical, dialog);
+    slider->setObjectName(QStringLiteral("slider"));
+    slider->setRange(minimum, maximum);
+    slider->setPageStep(1);
+    slider->setSingleStep(1);
+    slider->setTickPosition(QSlider::TicksBothSides);
+    slider->setTickInterval(1);
+    // Platform: a vertical QSlider has its minimum at the bottom unless inverted.
+    slider->setInvertedAppearance(true);
+    slider->setInvertedControls(true);
+    slider->setValue(position);
+    slider->setGeometry(x, y, width, height);
+    slider->show();
+    QObject::connect(slider, &QSlider::valueChanged, dialog, [dialog] { dialog->Scroll(); });
+    dialog->slider = slider;
+}
+
+int SliderPosition() {
+    qt::TemplateDialog* dialog = qt::Current();
+    return dialog && dialog->slider ? dialog->slider->value() : 0;
+}
+
+} // namespace plat

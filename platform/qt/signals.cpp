@@ -1,0 +1,46 @@
+// SIGTERM, SIGINT and SIGHUP end the program the way the close box does. The
+// handler only writes a byte to a socket pair; the event loop reads it and
+// closes the window, so the shutdown runs outside the signal handler.
+#include "platform/qt/qt_backend.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace plat::qt {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    char byte = 1;
+    ssize_t ignored = write(signalPipe[0], &byte, 1);
+    (void)ignored;
+}
+
+} // namespace
+
+void InstallSignalHandlers() {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char buffer[16];
+        while (read(signalPipe[1], buffer, sizeof buffer) > 0) {
+        }
+        if (Window() && !QuitPosted())
+            Window()->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+} // namespace plat::qt

@@ -1,0 +1,61 @@
+// The one main window: its menu, status bar, cursors, the handlers it calls the
+// game through, and the main loop that runs the idle hook.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// Calls up into the game. Board coordinates are pixels of the 639 x 479 board.
+struct WindowHandlers {
+    void (*OnCreate)();           // the window exists, before it is shown
+    void (*OnDestroy)();          // the window is being closed (close box, signal)
+    void (*OnCommand)(int id);    // a menu item was chosen
+    void (*OnTimer)(int id);      // timer `id` expired
+    void (*OnMouseMove)(int x, int y);
+    void (*OnLeftDown)(int x, int y);
+    void (*OnLeftUp)(int x, int y);
+    void (*OnIdle)();             // before every wait of the main loop
+};
+
+enum class MenuKind { Popup, Item, Separator, EndPopup };
+
+struct MenuItem {
+    MenuKind kind;
+    int id;           // items only
+    const char* text; // popups and items; '&' marks the mnemonic
+    bool enabled;     // items only: initial state
+};
+
+struct WindowDesc {
+    const char* title;
+    int boardWidth;
+    int boardHeight;
+    int statusHeight;
+    const MenuItem* menu;
+    int menuCount;
+};
+
+enum class CursorId { PawUp, PawDown };
+
+// Creates the window, runs OnCreate, shows it and runs the main loop until
+// PostQuit; returns the code given to PostQuit.
+int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& handlers);
+
+// Ends the main loop at its next turn with `code`. The window is not closed and
+// OnDestroy does not follow.
+void PostQuit(int code);
+
+void EnableMenuItem(int id, bool enabled);
+void SetCursor(CursorId cursor);
+
+// The four-pane bar under the board; rightEdges[k] is pane k's right edge in
+// pixels, -1 meaning the window's right end.
+void CreateStatusBar(const int* rightEdges, int panes);
+void SetStatusText(int pane, const std::string& text);
+
+void ShowAbout(const std::string& appText, const std::string& notice);
+// Opens the help file at its contents page.
+void OpenHelp(const std::string& fileName);
+
+} // namespace plat

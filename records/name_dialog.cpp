@@ -1,0 +1,45 @@
+// The name goes straight into the row the game took, as typed: no trimming and
+// no check of the characters beyond what the field accepts.
+#include "records/name_dialog.h"
+
+#include "platform/dialog.h"
+#include "platform/text.h"
+#include "records/ranking.h"
+#include "records/records_block.h"
+#include "resources/dialogs.h"
+
+#include <string>
+
+namespace {
+
+void StoreName(const std::string& cp932) {
+    if (newRank < 0 || newRank >= TableRows)
+        return;
+    SetNameText(records.rows[newRank].name, cp932.empty() ? std::string(UnnamedMark) : cp932);
+}
+
+void OnInit() {
+    plat::LimitDlgItemText(IdNameEdit, MaxNameBytes);
+}
+
+void OnCommand(int id) {
+    if (id == plat::IdOk) {
+        std::string name;
+        // The field accepts only what cp932 can encode, so this cannot fail.
+        plat::Utf8ToCp932(plat::GetDlgItemText(IdNameEdit), name);
+        StoreName(name);
+        plat::EndDialog(plat::IdOk);
+    } else if (id == plat::IdCancel) {
+        StoreName(UnnamedMark);
+        plat::EndDialog(plat::IdCancel);
+    }
+}
+
+void OnScroll() {}
+
+} // namespace
+
+void NameEntryDialog() {
+    static const plat::DialogHandlers handlers{OnInit, OnCommand, OnScroll};
+    plat::DialogBox(Dialog2, handlers);
+}

@@ -1,0 +1,5 @@
+// The name-entry dialog for a game that placed in the hall of fame.
+#pragma once
+
+// NameEntryDialog: AfterFinish, only when newRank is not -1.
+void NameEntryDialog();

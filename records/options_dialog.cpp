@@ -1,0 +1,46 @@
+// The options dialog's behaviour. The slider is not in the template; it is made
+// at every opening, 1 at its top beside "易しい".
+#include "records/options_dialog.h"
+
+#include "app/status_bar.h"
+#include "platform/dialog.h"
+#include "records/settings.h"
+#include "resources/dialogs.h"
+
+int pendingLevel = LevelNormal;
+
+namespace {
+
+void OnInit() {
+    plat::CreateSlider(30, 31, 32, 90, LevelEasy, LevelHard, currentLevel);
+    pendingLevel = currentLevel;
+    plat::CheckDlgButton(soundOn != 0 ? IdSoundOn : IdSoundOff, true);
+}
+
+void OnCommand(int id) {
+    switch (id) {
+    case plat::IdOk:
+        currentLevel = pendingLevel;
+        UpdateDifficultyPane();
+        soundOn = plat::IsDlgButtonChecked(IdSoundOn) ? 1 : 0;
+        plat::EndDialog(plat::IdOk);
+        break;
+    case plat::IdCancel:
+        plat::EndDialog(plat::IdCancel);
+        break;
+    default:
+        pendingLevel = plat::SliderPosition();
+        break;
+    }
+}
+
+void OnScroll() {
+    pendingLevel = plat::SliderPosition();
+}
+
+} // namespace
+
+void OptionsDialog() {
+    static const plat::DialogHandlers handlers{OnInit, OnCommand, OnScroll};
+    plat::DialogBox(Dialog1, handlers);
+}

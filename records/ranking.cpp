@@ -1,0 +1,36 @@
+// The time moves up row by row while it beats the row above it; at equal time a
+// harder game goes ahead. What falls out of row 9 lands in the spare row.
+#include "records/ranking.h"
+
+#include "records/records_block.h"
+#include "records/settings.h"
+
+int lastTime = -1;
+int newRank = -1;
+
+const char* const UnnamedMark = "?????";
+
+void InsertRecord(int t) {
+    lastTime = t;
+    newRank = -1;
+    for (int r = TableRows - 1; r >= 0; --r) {
+        ScoreRecord& row = records.rows[r];
+        bool above = t < row.time || (t == row.time && currentLevel > row.level);
+        if (!above)
+            break;
+        records.rows[r + 1] = row;
+        row.time = t;
+        row.level = currentLevel;
+        newRank = r;
+    }
+    // The new row is marked at once, so that a name entry that never happens
+    // (the game abandoned or closed before the dialog) does not leave it under
+    // the name of the entry it pushed down.
+    if (newRank != -1)
+        SetNameText(records.rows[newRank].name, UnnamedMark);
+}
+
+void ResetRanking() {
+    lastTime = -1;
+    newRank = -1;
+}

@@ -1,0 +1,111 @@
+// The block's defaults and its byte layout, read and written field by field.
+#include "records/records_block.h"
+
+#include "platform/text.h"
+
+#include <algorithm>
+
+RecordsBlock records = DefaultRecords();
+
+namespace {
+
+struct DefaultRow {
+    int time;
+    const char* name;
+    int level;
+};
+
+constexpr DefaultRow DefaultRows[TableRows + 1] = {
+    {297, "Rav Uvi    ", 3}, {339, "Tong Tong  ", 3}, {399, "Ai         ", 3},
+    {423, "Pochi      ", 1}, {471, "Jones      ", 1}, {514, "Tama       ", 2},
+    {654, "Xing Xing  ", 3}, {794, "Tong Tong  ", 3}, {816, "Rovor      ", 2},
+    {959, "Tiger      ", 1}, {0, "-----------", 3},
+};
+
+// The note means "don't look"; it is stored as cp932 like the names.
+constexpr const char* TrailerNote = "見てはだめ ";
+
+void PutInt(BlockBytesArray& bytes, int offset, std::int32_t value) {
+    auto u = std::uint32_t(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = std::uint8_t(u >> (8 * i));
+}
+
+std::int32_t GetInt(const BlockBytesArray& bytes, int offset) {
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u |= std::uint32_t(bytes[offset + i]) << (8 * i);
+    return std::int32_t(u);
+}
+
+void PutName(BlockBytesArray& bytes, int offset, const NameField& name) {
+    std::copy(name.begin(), name.end(), bytes.begin() + offset);
+}
+
+NameField GetName(const BlockBytesArray& bytes, int offset) {
+    NameField name;
+    std::copy(bytes.begin() + offset, bytes.begin() + offset + NameBytes, name.begin());
+    return name;
+}
+
+constexpr int TrailerOffset = RecordBytes * (TableRows + 1);
+
+} // namespace
+
+RecordsBlock DefaultRecords() {
+    RecordsBlock block;
+    for (int r = 0; r <= SpareRow; ++r) {
+        block.rows[r].time = DefaultRows[r].time;
+        SetNameText(block.rows[r].name, DefaultRows[r].name);
+        block.rows[r].level = DefaultRows[r].level;
+    }
+    block.trailer.sound = 0;
+    std::string note;
+    plat::Utf8ToCp932(TrailerNote, note);
+    SetNameText(block.trailer.note, note);
+    block.trailer.level = 2;
+    return block;
+}
+
+BlockBytesArray EncodeBlock(const RecordsBlock& block) {
+    BlockBytesArray bytes{};
+    for (int r = 0; r <= SpareRow; ++r) {
+        int offset = r * RecordBytes;
+        PutInt(bytes, offset, block.rows[r].time);
+        PutName(bytes, offset + 4, block.rows[r].name);
+        PutInt(bytes, offset + 16, block.rows[r].level);
+    }
+    PutInt(bytes, TrailerOffset, block.trailer.sound);
+    PutName(bytes, TrailerOffset + 4, block.trailer.note);
+    PutInt(bytes, TrailerOffset + 16, block.trailer.level);
+    return bytes;
+}
+
+RecordsBlock DecodeBlock(const BlockBytesArray& bytes) {
+    RecordsBlock block;
+    for (int r = 0; r <= SpareRow; ++r) {
+        int offset = r * RecordBytes;
+        block.rows[r].time = GetInt(bytes, offset);
+        block.rows[r].name = GetName(bytes, offset + 4);
+        block.rows[r].level = GetInt(bytes, offset + 16);
+    }
+    block.trailer.sound = GetInt(bytes, TrailerOffset);
+    block.trailer.note = GetName(bytes, TrailerOffset + 4);
+    block.trailer.level = GetInt(bytes, TrailerOffset + 16);
+    return block;
+}
+
+std::string NameText(const NameField& field) {
+    auto end = std::find(field.begin(), field.end(), '\0');
+    return std::string(field.begin(), end);
+}
+
+void SetNameText(NameField& field, const std::string& text) {
+    std::size_t n = std::min<std::size_t>(text.size(), MaxNameBytes);
+    std::copy(text.begin(), text.begin() + n, field.begin());
+    field[n] = '\0';
+}
+
+void ResetRecordsBlock() {
+    records = DefaultRecords();
+}

@@ -1,0 +1,14 @@
+// Definitions of the two settings.
+#include "records/settings.h"
+
+Level currentLevel = LevelNormal;
+int soundOn = 0;
+
+Level SanitizeLevel(Level level) {
+    return level >= LevelEasy && level <= LevelHard ? level : LevelNormal;
+}
+
+void ResetSettings() {
+    currentLevel = LevelNormal;
+    soundOn = 0;
+}

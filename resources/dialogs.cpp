@@ -1,0 +1,38 @@
+// Dialog templates: every control with its id, text, position and size in
+// dialog units.
+#include "resources/dialogs.h"
+
+using plat::ControlKind;
+
+namespace {
+
+const plat::DialogControl OptionsControls[] = {
+    {ControlKind::GroupBox, IdDifficultyGroup, "難易度", 8, 3, 74, 74},
+    {ControlKind::CentredText, IdEasyText, "易しい", 36, 23, 26, 10},
+    {ControlKind::CentredText, IdNormalText, "普通　", 36, 42, 26, 10},
+    {ControlKind::CentredText, IdHardText, "難しい", 36, 62, 26, 10},
+    {ControlKind::GroupBox, IdSoundGroup, "音", 88, 3, 45, 42},
+    {ControlKind::RadioButton, IdSoundOn, "ON ", 93, 15, 26, 10},
+    {ControlKind::RadioButton, IdSoundOff, "OFF", 93, 30, 26, 10},
+    {ControlKind::PushButton, plat::IdOk, "OK", 88, 50, 45, 12},
+    {ControlKind::PushButton, plat::IdCancel, "キャンセル", 88, 65, 45, 12},
+};
+
+const plat::DialogControl NameControls[] = {
+    {ControlKind::GroupBox, IdNameGroup, "名前", 8, 3, 74, 75},
+    {ControlKind::Edit, IdNameEdit, "", 15, 23, 60, 10},
+    {ControlKind::CentredText, IdNamePrompt,
+     "　あなたのお名前を、ローマ字半角で入力して下さい （例　min min）", 16, 43, 59, 33},
+    {ControlKind::PushButton, plat::IdOk, "OK", 88, 50, 45, 12},
+    {ControlKind::PushButton, plat::IdCancel, "キャンセル", 88, 65, 45, 12},
+};
+
+} // namespace
+
+const plat::DialogTemplate Dialog1{
+    "オプション", "ＭＳ Ｐゴシック", 10, 18, 18, 140, 82,
+    OptionsControls, int(sizeof(OptionsControls) / sizeof(OptionsControls[0]))};
+
+const plat::DialogTemplate Dialog2{
+    "殿堂", "ＭＳ Ｐゴシック", 10, 18, 18, 140, 82,
+    NameControls, int(sizeof(NameControls) / sizeof(NameControls[0]))};

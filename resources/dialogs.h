@@ -1,0 +1,20 @@
+// The dialog templates Dialog1 (options) and Dialog2 (name entry).
+#pragma once
+
+#include "platform/dialog.h"
+
+enum : int {
+    IdDifficultyGroup = 400,
+    IdSoundGroup = 401,
+    IdNameGroup = 400,
+    IdEasyText = 410,
+    IdNormalText = 411,
+    IdHardText = 412,
+    IdNamePrompt = 413,
+    IdSoundOn = 421,
+    IdSoundOff = 422,
+    IdNameEdit = 430,
+};
+
+extern const plat::DialogTemplate Dialog1;
+extern const plat::DialogTemplate Dialog2;

@@ -1,0 +1,23 @@
+// QP_MENU: two popups, Training and Help. Start, Options and Exit begin enabled,
+// "最初から" grayed; StartGame and ReturnToIdle switch them.
+#include "resources/menu.h"
+
+using plat::MenuKind;
+
+const plat::MenuItem QP_MENU[] = {
+    {MenuKind::Popup, 0, "訓練(&K)", true},
+    {MenuKind::Item, CmdStart, "開始(&S)", true},
+    {MenuKind::Item, CmdFromStart, "最初から(&T)", false},
+    {MenuKind::Separator, 0, nullptr, true},
+    {MenuKind::Item, CmdOptions, "オプション(&O)", true},
+    {MenuKind::Separator, 0, nullptr, true},
+    {MenuKind::Item, CmdExit, "ペルノカの終了(&X)", true},
+    {MenuKind::EndPopup, 0, nullptr, true},
+    {MenuKind::Popup, 0, "ヘルプ(&H)", true},
+    {MenuKind::Item, CmdHelp, "トピックの検索(&H)", true},
+    {MenuKind::Separator, 0, nullptr, true},
+    {MenuKind::Item, CmdAbout, "バージョン情報(&A)", true},
+    {MenuKind::EndPopup, 0, nullptr, true},
+};
+
+const int QP_MENU_COUNT = int(sizeof(QP_MENU) / sizeof(QP_MENU[0]));

@@ -1,0 +1,16 @@
+// The main window's menu QP_MENU and its command ids.
+#pragma once
+
+#include "platform/window.h"
+
+enum : int {
+    CmdStart = 100,
+    CmdFromStart = 101,
+    CmdOptions = 103,
+    CmdExit = 104,
+    CmdHelp = 105,
+    CmdAbout = 106,
+};
+
+extern const plat::MenuItem QP_MENU[];
+extern const int QP_MENU_COUNT;

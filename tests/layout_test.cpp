@@ -1,0 +1,111 @@
+// The overlap rule and the layout search: boxes never share a point, the
+// search draws x before y, and a board with no room left still ends.
+#include "game/board.h"
+#include "game/random.h"
+#include "tests/support/world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ApartCase {
+    int dx, dy;
+    bool apart;
+};
+
+class BoxesApartTest : public testing::TestWithParam<ApartCase> {};
+
+TEST_P(BoxesApartTest, KeepsTwentyPixelsOfRoomRightAndBelow) {
+    const ApartCase& c = GetParam();
+    EXPECT_EQ(BoxesApart(200 + c.dx, 200 + c.dy, 200, 200), c.apart);
+    EXPECT_EQ(BoxesApart(200 - c.dx, 200 - c.dy, 200, 200), c.apart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, BoxesApartTest,
+                         testing::Values(ApartCase{110, 0, false}, ApartCase{111, 0, true},
+                                         ApartCase{0, 90, false}, ApartCase{0, 91, true},
+                                         ApartCase{110, 90, false}, ApartCase{111, 90, true},
+                                         ApartCase{0, 0, false}));
+
+bool NoTwoBoxesShareAPoint() {
+    for (int i = 0; i < board.boxCount; ++i)
+        for (int j = 0; j < i; ++j)
+            if (!BoxesApart(board.x[i], board.y[i], board.x[j], board.y[j]))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST(LayoutBoard, DrawsXBeforeYFromTheGenerator) {
+    ResetBoard();
+    SeedRandom(1);
+    board.boxCount = 1;
+    LayoutBoard();
+    // 41 * 547 / 32767 = 0.68 and 18467 * 407 / 32767 = 229.4, both plus 3.
+    EXPECT_EQ(board.x[0], 3);
+    EXPECT_EQ(board.y[0], 232);
+}
+
+TEST(LayoutBoard, EveryLayoutKeepsTheRuleAndTheBoardEdges) {
+    for (int seed = 1; seed <= 1500; ++seed) {
+        ResetBoard();
+        SeedRandom(seed);
+        board.boxCount = 1 + seed % 10;
+        board.lift[3] = 1;
+        LayoutBoard();
+        ASSERT_TRUE(NoTwoBoxesShareAPoint()) << "seed " << seed;
+        for (int i = 0; i < board.boxCount; ++i) {
+            ASSERT_GE(board.x[i], 3);
+            ASSERT_LE(board.x[i], 550);
+            ASSERT_GE(board.y[i], 3);
+            ASSERT_LE(board.y[i], 410);
+        }
+        for (int i = board.boxCount; i < BoxSlots; ++i)
+            ASSERT_TRUE(board.x[i] == 0 && board.y[i] == 0);
+        for (int i = 0; i < BoxSlots; ++i)
+            ASSERT_EQ(board.lift[i], 0);
+    }
+}
+
+TEST(LayoutBoard, IntegerFormOfTheCandidateMatchesTheFloatingOne) {
+    for (int r = 0; r <= 32767; ++r) {
+        ASSERT_EQ(int(r * 547.0 / 32767.0), r * 547 / 32767);
+        ASSERT_EQ(int(r * 407.0 / 32767.0), r * 407 / 32767);
+    }
+}
+
+TEST(PlaceBox, ReportsABoardWithNoRoomLeftInsteadOfSearchingForever) {
+    ResetBoard();
+    SeedRandom(7);
+    board.boxCount = 10;
+    const int xs[] = {113, 296, 479};
+    const int ys[] = {93, 274, 410};
+    int i = 0;
+    for (int x : xs)
+        for (int y : ys) {
+            board.x[i] = x;
+            board.y[i] = y;
+            ++i;
+        }
+    EXPECT_FALSE(PlaceBox(9));
+}
+
+TEST(PlaceBox, FindsTheOneStripThatIsLeftOpen) {
+    ResetBoard();
+    SeedRandom(7);
+    // One pixel further right than the dead end: only the column x = 3 stays free.
+    const int xs[] = {114, 297, 480};
+    const int ys[] = {93, 274, 410};
+    int i = 0;
+    for (int x : xs)
+        for (int y : ys) {
+            board.x[i] = x;
+            board.y[i] = y;
+            ++i;
+        }
+    board.boxCount = 10;
+    ASSERT_TRUE(PlaceBox(9));
+    EXPECT_EQ(board.x[9], 3);
+    EXPECT_TRUE(NoTwoBoxesShareAPoint());
+}

@@ -1,0 +1,95 @@
+// The shell: creation, the timer dispatch while idle, the mouse and cursor
+// rules, and the two ways out, each saving once.
+#include "app/shell.h"
+#include "app/window.h"
+#include "game/rounds.h"
+#include "platform/canvas.h"
+#include "platform/fake/fake.h"
+#include "resources/menu.h"
+#include "tests/support/pixels.h"
+#include "tests/support/world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using ShellTest = GameWindow;
+
+TEST_F(ShellTest, CreationLeavesAWhiteBoardTheIdleMenuAndTheFrameTimer) {
+    EXPECT_TRUE(Filled({0, 0, 639, 479}, White));
+    EXPECT_EQ(fake::TimerPeriod(TimerTick), 50);
+    EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0);
+    EXPECT_TRUE(fake::MenuEnabled(CmdStart));
+    EXPECT_FALSE(fake::MenuEnabled(CmdFromStart));
+    EXPECT_TRUE(fake::MenuEnabled(CmdOptions));
+    EXPECT_EQ(idleMode, 1);
+    EXPECT_EQ(framePending, 1);
+}
+
+TEST_F(ShellTest, FirstIdleFrameIsDrawnWithoutInputAndOnePerTick) {
+    fake::RunIdle();
+    EXPECT_EQ(framePending, 0);
+    EXPECT_GT(CountColour({0, 0, 639, 479}, Black), 0);
+    fake::ClearInvalidations();
+    fake::RunIdle();
+    EXPECT_TRUE(fake::Invalidations().empty()) << "no frame without a tick";
+    fake::AdvanceMs(50);
+    EXPECT_EQ(framePending, 1);
+    fake::RunIdle();
+    EXPECT_FALSE(fake::Invalidations().empty());
+}
+
+TEST_F(ShellTest, PressShowsThePressedPawUntilTheRelease) {
+    fake::Press(10, 10);
+    EXPECT_EQ(buttonDown, 1);
+    EXPECT_EQ(fake::Cursor(), plat::CursorId::PawDown);
+    fake::Move(20, 20);
+    EXPECT_EQ(fake::Cursor(), plat::CursorId::PawDown);
+    fake::Release(20, 20);
+    EXPECT_EQ(buttonDown, 0);
+    EXPECT_EQ(fake::Cursor(), plat::CursorId::PawUp);
+}
+
+TEST_F(ShellTest, ReleaseWithoutAPressIsJudgedLikeAnyOther) {
+    fake::Command(CmdStart);
+    fake::Release(5, 5);
+    EXPECT_EQ(gameState, Masked);
+}
+
+TEST_F(ShellTest, ExitSavesStopsEverythingAndDrawsNoMore) {
+    fake::Command(CmdExit);
+    EXPECT_TRUE(fake::QuitPosted());
+    EXPECT_EQ(fake::QuitCode(), 0);
+    EXPECT_FALSE(plat::CanvasExists());
+    EXPECT_EQ(fake::TimerPeriod(TimerTick), 0);
+    EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0);
+    EXPECT_EQ(fake::TimerPeriod(TimerCountdown), 0);
+    EXPECT_EQ(std::filesystem::file_size("qp_data.dat"), 240u);
+    framePending = 1;
+    fake::ClearInvalidations();
+    fake::RunIdle();
+    EXPECT_TRUE(fake::Invalidations().empty()) << "a frame due after the shutdown is dropped";
+}
+
+TEST_F(ShellTest, ClosingTheWindowDuringAGameSavesToo) {
+    fake::Command(CmdStart);
+    std::filesystem::remove("qp_data.dat");
+    fake::CloseWindow();
+    EXPECT_TRUE(fake::QuitPosted());
+    EXPECT_FALSE(plat::CanvasExists());
+    EXPECT_EQ(fake::TimerPeriod(TimerTick), 0);
+    // The file is written where it belongs even when it vanished during the run.
+    EXPECT_EQ(std::filesystem::file_size("qp_data.dat"), 240u);
+}
+
+TEST_F(ShellTest, HelpAndAboutGoToThePlatform) {
+    fake::Command(CmdHelp);
+    fake::Command(CmdAbout);
+    fake::Command(102); // no item, no action
+    EXPECT_EQ(fake::HelpOpened(), 1);
+    EXPECT_EQ(fake::AboutShown(), 1);
+}
+
+} // namespace

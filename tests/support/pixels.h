@@ -1,0 +1,13 @@
+// Reading the Canvas in tests.
+#pragma once
+
+#include "platform/canvas.h"
+
+// How many pixels of `rect` have exactly `colour`.
+int CountColour(const plat::Rect& rect, plat::Colour colour);
+// True when every pixel of `rect` has `colour`.
+bool Filled(const plat::Rect& rect, plat::Colour colour);
+
+constexpr plat::Colour White = 0xFFFFFF;
+constexpr plat::Colour Black = 0x000000;
+constexpr plat::Colour Red = 0xFF0000;

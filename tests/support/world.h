@@ -1,0 +1,36 @@
+// A fresh world for every test: every module's state at its initial values,
+// the fake back end reset, and a temporary working folder for the records file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Every module back to its initial values, and the test back end reset.
+void ResetWorld();
+
+// A test that runs in an empty folder of its own.
+class InTempDir : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string dir;
+
+private:
+    std::string previous;
+};
+
+// The program's window opened on the test back end: OnCreate has run.
+class GameWindow : public InTempDir {
+protected:
+    void SetUp() override;
+};
+
+// Centre of box i, where a player would click it.
+int BoxCentreX(int i);
+int BoxCentreY(int i);
+
+// Plays one round to its end: covers the numbers and opens every box in order.
+void PlayRoundCorrectly();
+// Lets the round's pause run out so the next one starts.
+void EndPause();
