@@ -1,0 +1,141 @@
+// The options and name-entry dialogs as a player answers them.
+#include "app/shell.h"
+#include "app/window.h"
+#include "game/rounds.h"
+#include "platform/fake/fake.h"
+#include "records/options_dialog.h"
+#include "records/ranking.h"
+#include "records/records_block.h"
+#include "records/settings.h"
+#include "resources/dialogs.h"
+#include "resources/menu.h"
+#include "tests/support/world.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using OptionsDialogTest = GameWindow;
+
+TEST_F(OptionsDialogTest, CancelLeavesEverythingAsItWas) {
+    fake::OnNextDialog([] {
+        EXPECT_EQ(fake::DialogSliderPosition(), LevelNormal);
+        EXPECT_TRUE(fake::DialogButtonChecked(IdSoundOff));
+        fake::MoveSlider(LevelHard);
+        fake::PressDialogButton(IdSoundOn);
+        fake::PressDialogButton(plat::IdCancel);
+    });
+    fake::Command(CmdOptions);
+    EXPECT_EQ(fake::LastDialogCaption(), "オプション");
+    EXPECT_EQ(currentLevel, LevelNormal);
+    EXPECT_EQ(soundOn, 0);
+    EXPECT_EQ(fake::StatusText(3), "難易度 : 普通");
+    fake::OnNextDialog([] {
+        EXPECT_EQ(fake::DialogSliderPosition(), LevelNormal) << "shows the current level again";
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdOptions);
+    EXPECT_EQ(currentLevel, LevelNormal);
+}
+
+TEST_F(OptionsDialogTest, OkCommitsTheSliderAndTheSoundAndUpdatesThePaneAtOnce) {
+    fake::OnNextDialog([] {
+        fake::MoveSlider(LevelEasy);
+        fake::PressDialogButton(IdSoundOn);
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdOptions);
+    EXPECT_EQ(currentLevel, LevelEasy);
+    EXPECT_EQ(soundOn, 1);
+    EXPECT_EQ(fake::StatusText(3), "難易度 : 易しい");
+    fake::Command(CmdStart);
+    EXPECT_EQ(displayMs, 1200);
+}
+
+TEST_F(OptionsDialogTest, SoundOffSilencesTheNextGame) {
+    soundOn = 1;
+    fake::OnNextDialog([] {
+        EXPECT_TRUE(fake::DialogButtonChecked(IdSoundOn));
+        fake::PressDialogButton(IdSoundOff);
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdOptions);
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    EXPECT_EQ(fake::BeepCount(), 0);
+}
+
+class NameEntryTest : public GameWindow {
+protected:
+    // Plays a whole game and lets the finish delay run out, with `script`
+    // answering the name dialog.
+    void FinishPlacedGame(std::function<void()> script) {
+        fake::Command(CmdStart);
+        while (gameState != Finished) {
+            PlayRoundCorrectly();
+            if (gameState == Pause)
+                EndPause();
+        }
+        ASSERT_EQ(newRank, 0);
+        fake::OnNextDialog(std::move(script));
+        EndPause();
+        EXPECT_EQ(fake::DialogsShown(), 1);
+        EXPECT_EQ(fake::LastDialogCaption(), "殿堂");
+        EXPECT_EQ(gameState, Idle);
+        EXPECT_EQ(idleMode, 1);
+    }
+    std::string RowName() const { return NameText(records.rows[0].name); }
+};
+
+TEST_F(NameEntryTest, EmptyOkStoresTheUnnamedMark) {
+    FinishPlacedGame([] { fake::PressDialogButton(plat::IdOk); });
+    EXPECT_EQ(RowName(), "?????");
+}
+
+TEST_F(NameEntryTest, CancelStoresTheUnnamedMark) {
+    FinishPlacedGame([] {
+        fake::TypeText(IdNameEdit, "abc");
+        fake::PressDialogButton(plat::IdCancel);
+    });
+    EXPECT_EQ(RowName(), "?????");
+}
+
+TEST_F(NameEntryTest, ElevenHalfWidthCharactersAreStoredWholeAndATwelfthIsRefused) {
+    FinishPlacedGame([] {
+        EXPECT_TRUE(fake::TypeText(IdNameEdit, "min min 123"));
+        EXPECT_FALSE(fake::TypeText(IdNameEdit, "x"));
+        fake::PressDialogButton(plat::IdOk);
+    });
+    EXPECT_EQ(RowName(), "min min 123");
+}
+
+TEST_F(NameEntryTest, FullWidthCharactersCountTwoBytes) {
+    FinishPlacedGame([] {
+        EXPECT_TRUE(fake::TypeText(IdNameEdit, "ミンミンみ"));
+        EXPECT_TRUE(fake::TypeText(IdNameEdit, "n"));
+        EXPECT_FALSE(fake::TypeText(IdNameEdit, "n"));
+        EXPECT_FALSE(fake::TypeText(IdNameEdit, "한")) << "not in the code page";
+        fake::PressDialogButton(plat::IdOk);
+    });
+    std::string stored = RowName();
+    EXPECT_EQ(stored.size(), 11u);
+    EXPECT_EQ(stored.back(), 'n');
+}
+
+TEST_F(NameEntryTest, EnteredNameIsInTheFileAfterExit) {
+    FinishPlacedGame([] {
+        fake::TypeText(IdNameEdit, "min min");
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdExit);
+    std::ifstream in("qp_data.dat", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 240u);
+    EXPECT_EQ(bytes.substr(4, 8), std::string("min min\0", 8));
+    EXPECT_EQ(bytes.substr(24, 7), "Rav Uvi");
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// The records file and the ranking: the 240-byte layout byte for byte, files
+// that are short, long, locked or not files at all, the settings across a
+// restart, and where a finished time lands in the table.
+#include "app/window.h"
+#include "game/rounds.h"
+#include "platform/fake/fake.h"
+#include "platform/text.h"
+#include "records/ranking.h"
+#include "records/records_block.h"
+#include "records/records_file.h"
+#include "records/settings.h"
+#include "resources/menu.h"
+#include "tests/support/world.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// The file a first run writes, as checked by hand against the layout: ten rows
+// and the spare row of (time, 12-byte name, level), sound 0, the note, level 2.
+const char* const DefaultFileHex =
+    "29010000" "526176205576692020202000" "03000000"
+    "53010000" "546f6e6720546f6e67202000" "03000000"
+    "8f010000" "416920202020202020202000" "03000000"
+    "a7010000" "506f63686920202020202000" "01000000"
+    "d7010000" "4a6f6e657320202020202000" "01000000"
+    "02020000" "54616d612020202020202000" "02000000"
+    "8e020000" "58696e672058696e67202000" "03000000"
+    "1a030000" "546f6e6720546f6e67202000" "03000000"
+    "30030000" "526f766f7220202020202000" "02000000"
+    "bf030000" "546967657220202020202000" "01000000"
+    "00000000" "2d2d2d2d2d2d2d2d2d2d2d00" "03000000"
+    "00000000" "8ca982c482cd82be82df2000" "02000000";
+
+Bytes FromHex(const std::string& hex) {
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+Bytes ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const char* path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// One run of the program on the test back end: open the window, then exit.
+void StartProgram() {
+    ResetWorld();
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+}
+
+using RecordsFileTest = InTempDir;
+
+TEST_F(RecordsFileTest, FirstRunWritesExactlyTheDefaultBlock) {
+    StartProgram();
+    EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
+    EXPECT_EQ(soundOn, 0);
+    EXPECT_EQ(currentLevel, LevelNormal);
+    fake::Command(CmdExit);
+    EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
+}
+
+TEST_F(RecordsFileTest, SettingsSurviveARestart) {
+    StartProgram();
+    currentLevel = LevelHard;
+    soundOn = 1;
+    fake::Command(CmdExit);
+    StartProgram();
+    EXPECT_EQ(currentLevel, LevelHard);
+    EXPECT_EQ(soundOn, 1);
+    EXPECT_EQ(fake::StatusText(3), "難易度 : 難しい");
+}
+
+TEST_F(RecordsFileTest, ShortFileReplacesOnlyTheBytesItHolds) {
+    Bytes file = FromHex(DefaultFileHex);
+    file.resize(100);
+    file[0] = 0x05; // row 0 now 5 seconds
+    file[1] = 0x00;
+    WriteFile("qp_data.dat", file);
+    StartProgram();
+    EXPECT_EQ(records.rows[0].time, 5);
+    EXPECT_EQ(records.rows[5].time, 514);
+    EXPECT_EQ(records.rows[10].level, 3);
+    EXPECT_EQ(currentLevel, LevelNormal);
+    fake::Command(CmdExit);
+    Bytes saved = ReadFile("qp_data.dat");
+    ASSERT_EQ(saved.size(), 240u);
+    EXPECT_EQ(saved[0], 0x05);
+}
+
+TEST_F(RecordsFileTest, LongFileKeepsItsTailAndIsNeverShortened) {
+    Bytes file = FromHex(DefaultFileHex);
+    for (int i = 0; i < 60; ++i)
+        file.push_back(static_cast<unsigned char>(0xA0 + i));
+    WriteFile("qp_data.dat", file);
+    StartProgram();
+    currentLevel = LevelEasy;
+    fake::Command(CmdExit);
+    Bytes saved = ReadFile("qp_data.dat");
+    ASSERT_EQ(saved.size(), 300u);
+    EXPECT_TRUE(std::equal(saved.begin() + 240, saved.end(), file.begin() + 240));
+    EXPECT_EQ(saved[236], 1);
+}
+
+TEST_F(RecordsFileTest, StoredValuesOutsideTheirRangeAreReadSafely) {
+    Bytes file = FromHex(DefaultFileHex);
+    file[220] = 7;    // sound: anything but 0 is on
+    file[236] = 0x2A; // level 42
+    file[19] = 0x09;  // row 0's level 9
+    for (int i = 4; i < 16; ++i)
+        file[i] = 'A'; // row 0's name without its 0 byte
+    WriteFile("qp_data.dat", file);
+    StartProgram();
+    EXPECT_EQ(soundOn, 1);
+    EXPECT_EQ(currentLevel, LevelNormal);
+    EXPECT_EQ(fake::StatusText(3), "難易度 : 普通");
+    EXPECT_EQ(NameText(records.rows[0].name), std::string(12, 'A'));
+    fake::RunIdle(); // the table draws the odd row without reading past it
+    fake::Command(CmdStart);
+    EXPECT_EQ(displayMs, 600);
+}
+
+TEST_F(RecordsFileTest, SomethingThatIsNotAFileIsIgnored) {
+    std::filesystem::create_directory("qp_data.dat");
+    StartProgram();
+    EXPECT_EQ(records.rows[0].time, 297);
+    fake::Command(CmdExit);
+    EXPECT_TRUE(std::filesystem::is_directory("qp_data.dat"));
+}
+
+TEST_F(RecordsFileTest, FileLockedByAnotherCopyIsLeftAlone) {
+    Bytes file = FromHex(DefaultFileHex);
+    file[236] = 3;
+    WriteFile("qp_data.dat", file);
+    int other = open("qp_data.dat", O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    StartProgram();
+    EXPECT_EQ(currentLevel, LevelNormal) << "the defaults are in force";
+    InsertRecord(1);
+    fake::Command(CmdExit);
+    EXPECT_EQ(ReadFile("qp_data.dat"), file);
+    close(other);
+}
+
+TEST_F(RecordsFileTest, ReadOnlyFileIsIgnored) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    Bytes file = FromHex(DefaultFileHex);
+    file[236] = 3;
+    WriteFile("qp_data.dat", file);
+    std::filesystem::permissions("qp_data.dat", std::filesystem::perms::owner_read);
+    StartProgram();
+    EXPECT_EQ(currentLevel, LevelNormal);
+    fake::Command(CmdExit);
+    EXPECT_EQ(ReadFile("qp_data.dat"), file);
+}
+
+TEST_F(RecordsFileTest, ClosingBeforeTheNameEntryLeavesTheUnnamedMark) {
+    StartProgram();
+    fake::Command(CmdStart);
+    while (gameState != Finished) {
+        PlayRoundCorrectly();
+        if (gameState == Pause)
+            EndPause();
+    }
+    fake::CloseWindow();
+    Bytes saved = ReadFile("qp_data.dat");
+    EXPECT_EQ(std::string(saved.begin() + 4, saved.begin() + 10), std::string("?????\0", 6));
+    EXPECT_EQ(std::string(saved.begin() + 24, saved.begin() + 31), "Rav Uvi");
+}
+
+struct RankCase {
+    int time;
+    Level level;
+    int rank;
+};
+
+class InsertRecordTest : public testing::TestWithParam<RankCase> {
+protected:
+    void SetUp() override {
+        ResetRecordsBlock();
+        ResetRanking();
+        ResetSettings();
+    }
+};
+
+TEST_P(InsertRecordTest, PlacesByTimeThenByLevel) {
+    const RankCase& c = GetParam();
+    currentLevel = c.level;
+    RecordsBlock before = records;
+    InsertRecord(c.time);
+    EXPECT_EQ(lastTime, c.time);
+    ASSERT_EQ(newRank, c.rank);
+    if (c.rank == -1) {
+        EXPECT_EQ(EncodeBlock(records), EncodeBlock(before));
+        return;
+    }
+    EXPECT_EQ(records.rows[c.rank].time, c.time);
+    EXPECT_EQ(records.rows[c.rank].level, c.level);
+    EXPECT_EQ(NameText(records.rows[c.rank].name), "?????");
+    for (int r = 0; r < c.rank; ++r)
+        EXPECT_EQ(EncodeBlock(records)[r * 20], EncodeBlock(before)[r * 20]);
+    for (int r = c.rank; r < TableRows; ++r) {
+        EXPECT_EQ(records.rows[r + 1].time, before.rows[r].time);
+        EXPECT_EQ(records.rows[r + 1].name, before.rows[r].name);
+    }
+    EXPECT_EQ(NameText(records.rows[SpareRow].name), "Tiger      ") << "pushed out of row 9";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultTable, InsertRecordTest,
+    testing::Values(RankCase{297, 3, 1},  // equal time and level: the old entry stays first
+                    RankCase{297, 2, 1},  // row 0 is hard, so a normal game stays below it
+                    RankCase{296, 1, 0}, RankCase{0, 2, 0},
+                    RankCase{400, 3, 3},  // beats Pochi's 423
+                    RankCase{959, 2, 9},  // equal to row 9's time at a harder level
+                    RankCase{959, 1, -1}, // equal time and level: does not place
+                    RankCase{960, 3, -1}));
+
+TEST(Cp932, NamesRoundTripAndWhatCannotBeEncodedIsRefused) {
+    std::string bytes;
+    ASSERT_TRUE(plat::Utf8ToCp932("みん min", bytes));
+    EXPECT_EQ(bytes.size(), 8u);
+    EXPECT_EQ(plat::Cp932ToUtf8(bytes), "みん min");
+    EXPECT_EQ(plat::Cp932Length("①～"), 4) << "the code page's own characters";
+    EXPECT_EQ(plat::Cp932Length("한"), -1);
+    EXPECT_EQ(plat::Cp932Length("😀"), -1);
+}
+
+} // namespace
