@@ -16,7 +16,9 @@
 #include <QtEndian>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -40,6 +42,7 @@ struct FontData {
     QFont font;
     int ascent = 0;
     int cellHeight = 0;
+    bool hardEdges = false;
 };
 
 // Stock objects take the first slots of each table and are never deleted.
@@ -55,6 +58,12 @@ enum : int { SystemFont = 1, FirstFont = 2 };
 
 struct Surface {
     QImage image;
+    // Platform: the pixels, taken before the painter begins, for the strokes and
+    // text runs written directly; the painter draws into the same memory.
+    std::uint32_t* bits = nullptr;
+    int stride = 0; // in pixels
+    int deviceWidth = 0;
+    int deviceHeight = 0;
     std::unique_ptr<QPainter> painter;
     int width = 0;
     int height = 0;
@@ -148,21 +157,21 @@ bool CellMetrics(const QFont& font, double& ascentPerEm, double& descentPerEm) {
 // keep the room above them that the font designer gave them. Resolving one
 // means measuring, so the results are kept: the table font is made anew for
 // every idle frame.
-const FontData& ResolveFont(const std::string& face, int height, int weight) {
-    static std::map<std::tuple<std::string, int, int>, FontData> cache;
-    auto key = std::make_tuple(face, height, weight);
+const FontData& ResolveFont(const std::string& face, int height, int weight, bool hardEdges) {
+    static std::map<std::tuple<std::string, int, int, bool>, FontData> cache;
+    auto key = std::make_tuple(face, height, weight, hardEdges);
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
 
     QFont font(QString::fromStdString(ResolveFace(face)));
     font.setWeight(weight <= 0 ? QFont::Normal : QFont::Weight(std::min(weight, 900)));
-    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setStyleStrategy(hardEdges ? QFont::NoAntialias : QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     const int target = std::max(height, 1);
     font.setPixelSize(target);
 
-    FontData data{true, font, 0, target};
+    FontData data{true, font, 0, target, hardEdges};
     double ascentPerEm = 0, descentPerEm = 0;
     if (CellMetrics(font, ascentPerEm, descentPerEm)) {
         double em = target / (ascentPerEm + descentPerEm);
@@ -249,6 +258,119 @@ QPolygonF ToPolygon(const Point* points, int count) {
     return polygon;
 }
 
+// One-pixel strokes are written straight into the pixels with Bresenham's
+// walk: the same points always give the same pixels, so white strokes remove
+// black ones exactly, and the idle screen's 216 chains a frame cost little. At
+// a scale of s each step covers an s x s block of device pixels.
+inline void PlotBlock(int x, int y, std::uint32_t argb) {
+    const int s = surface->scale;
+    const int w = surface->deviceWidth;
+    const int h = surface->deviceHeight;
+    if (s == 1) {
+        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
+            surface->bits[std::ptrdiff_t(y) * surface->stride + x] = argb;
+        return;
+    }
+    for (int dy = 0; dy < s; ++dy) {
+        int py = y + dy;
+        if (py < 0 || py >= h)
+            continue;
+        std::uint32_t* row = surface->bits + std::ptrdiff_t(py) * surface->stride;
+        for (int dx = 0; dx < s; ++dx) {
+            int px = x + dx;
+            if (px >= 0 && px < w)
+                row[px] = argb;
+        }
+    }
+}
+
+void StrokeSegment(Point a, Point b, std::uint32_t argb) {
+    const int s = surface->scale;
+    int x0 = a.x * s, y0 = a.y * s;
+    const int x1 = b.x * s, y1 = b.y * s;
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        PlotBlock(x0, y0, argb);
+        if (x0 == x1 && y0 == y1)
+            return;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+// Text in a hard-edged font, kept as runs of covered device pixels per string:
+// the table is written twenty times a second with the same few strings.
+struct TextRun {
+    int y;
+    int x0;
+    int x1; // one past the last pixel
+};
+
+const std::vector<TextRun>& RunsFor(const FontData& font, const std::string& text) {
+    static std::map<std::pair<const FontData*, std::string>, std::vector<TextRun>> cache;
+    auto key = std::make_pair(&font, text);
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    if (cache.size() > 1024)
+        cache.clear();
+
+    const int s = surface->scale;
+    const QString string = QString::fromUtf8(text.data(), int(text.size()));
+    QFontMetrics metrics(font.font);
+    const int margin = font.cellHeight; // glyphs may overhang their advance
+    QImage mask((metrics.horizontalAdvance(string) + 2 * margin) * s,
+                (font.cellHeight + 2 * margin) * s, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.scale(s, s);
+        painter.setFont(font.font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(margin, margin + font.ascent), string);
+    }
+    std::vector<TextRun> runs;
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
+        for (int x = 0; x < mask.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < mask.width() && qAlpha(row[x]) != 0)
+                ++x;
+            runs.push_back({y - margin * s, start - margin * s, x - margin * s});
+        }
+    }
+    return cache.emplace(key, std::move(runs)).first->second;
+}
+
+void FillTextRuns(int x, int y, const std::vector<TextRun>& runs, std::uint32_t argb) {
+    const int s = surface->scale;
+    const int w = surface->deviceWidth;
+    const int h = surface->deviceHeight;
+    for (const TextRun& run : runs) {
+        int py = y * s + run.y;
+        if (py < 0 || py >= h)
+            continue;
+        int from = std::max(0, x * s + run.x0);
+        int to = std::min(w, x * s + run.x1);
+        std::uint32_t* row = surface->bits + std::ptrdiff_t(py) * surface->stride;
+        for (int px = from; px < to; ++px)
+            row[px] = argb;
+    }
+}
+
 } // namespace
 
 void CreateCanvas(int width, int height) {
@@ -261,6 +383,10 @@ void CreateCanvas(int width, int height) {
     surface->image = QImage(width * surface->scale, height * surface->scale, QImage::Format_RGB32);
     surface->image.setDevicePixelRatio(surface->scale);
     surface->image.fill(Qt::white);
+    surface->bits = reinterpret_cast<std::uint32_t*>(surface->image.bits());
+    surface->stride = int(surface->image.bytesPerLine() / 4);
+    surface->deviceWidth = surface->image.width();
+    surface->deviceHeight = surface->image.height();
     surface->painter = std::make_unique<QPainter>(&surface->image);
     surface->painter->setRenderHint(QPainter::Antialiasing, false);
     surface->painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -315,9 +441,10 @@ Brush CreateSolidBrush(Colour colour) {
     return Brush{AddSlot(brushes, FirstBrush, BrushData{true, false, colour})};
 }
 
-Font CreateFont(const std::string& face, int height, int weight) {
+Font CreateFont(const std::string& face, int height, int weight, FontQuality quality) {
     EnsureStockObjects();
-    return Font{AddSlot(fonts, FirstFont, ResolveFont(face, height, weight))};
+    bool hardEdges = quality == FontQuality::NonAntialiased;
+    return Font{AddSlot(fonts, FirstFont, ResolveFont(face, height, weight, hardEdges))};
 }
 
 void DeleteObject(Pen pen) {
@@ -407,6 +534,16 @@ void PolyPolyline(const Point* points, const int* counts, int chains) {
     QPainter* p = Painter();
     if (!p)
         return;
+    const PenData& pen = PenOf(selectedPen);
+    if (pen.width <= 1) {
+        const std::uint32_t argb = 0xFF000000u | pen.colour;
+        for (int k = 0; k < chains; ++k) {
+            for (int i = 1; i < counts[k]; ++i)
+                StrokeSegment(points[i - 1], points[i], argb);
+            points += counts[k];
+        }
+        return;
+    }
     p->setPen(StrokePen());
     for (int k = 0; k < chains; ++k) {
         if (counts[k] >= 2)
@@ -420,6 +557,10 @@ void TextOut(int x, int y, const std::string& text) {
     if (!p || text.empty())
         return;
     const FontData& font = FontOf(selectedFont);
+    if (font.hardEdges) {
+        FillTextRuns(x, y, RunsFor(font, text), 0xFF000000u | textColour);
+        return;
+    }
     p->setFont(font.font);
     p->setPen(ToQColor(textColour));
     p->drawText(QPointF(x, y + font.ascent), QString::fromUtf8(text.data(), int(text.size())));

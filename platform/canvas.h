@@ -57,8 +57,13 @@ Brush GetStockObject(StockBrush which);
 
 Pen CreatePen(int width, Colour colour);
 Brush CreateSolidBrush(Colour colour);
-// height is the text cell (ascent + descent) in pixels; weight 1..1000, 1000 the heaviest.
-Font CreateFont(const std::string& face, int height, int weight);
+enum class FontQuality { Default, NonAntialiased };
+
+// height is the text cell (ascent + descent) in pixels; weight 1..1000, 1000 the
+// heaviest. Text in a NonAntialiased font has hard edges, so drawing it again
+// over itself changes nothing.
+Font CreateFont(const std::string& face, int height, int weight,
+                FontQuality quality = FontQuality::Default);
 void DeleteObject(Pen pen);
 void DeleteObject(Brush brush);
 void DeleteObject(Font font);

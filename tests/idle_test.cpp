@@ -1,0 +1,215 @@
+// The idle screen: the figures' rotation arithmetic, where the first frame
+// stands, the breathing circle, strokes erased without residue, and the table
+// with its highlighted row and extra line.
+#include "app/shell.h"
+#include "game/board_draw.h"
+#include "game/rounds.h"
+#include "idle/figures.h"
+#include "idle/hall_of_fame.h"
+#include "idle/idle_frame.h"
+#include "platform/fake/fake.h"
+#include "records/ranking.h"
+#include "records/settings.h"
+#include "resources/menu.h"
+#include "tests/support/pixels.h"
+#include "tests/support/world.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct RotateCase {
+    plat::Point in;
+    int degrees;
+    plat::Point out;
+};
+
+class RotatePointsTest : public testing::TestWithParam<RotateCase> {};
+
+TEST_P(RotatePointsTest, UsesTheShortPiAndTruncatesTowardZero) {
+    const RotateCase& c = GetParam();
+    plat::Point p = c.in;
+    RotatePoints(&p, &p, 1, c.degrees);
+    EXPECT_EQ(p.x, c.out.x);
+    EXPECT_EQ(p.y, c.out.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RotatePointsTest,
+    testing::Values(RotateCase{{0, 206}, 0, {0, 206}}, RotateCase{{0, 206}, 90, {-206, 0}},
+                    RotateCase{{-50, -50}, 90, {49, -50}}, // just below 50, truncated
+                    RotateCase{{0, 205}, 355, {17, 204}},  // the first frame's orbit point
+                    RotateCase{{0, 0}, 123, {0, 0}}, RotateCase{{40, 0}, 180, {-40, 0}}));
+
+TEST(ScalePoints, NegativeFactorDividesTowardZero) {
+    plat::Point p[] = {{-50, 49}, {30, -10}};
+    ScalePoints(p, p, 2, -6);
+    EXPECT_EQ(p[0].x, -8);
+    EXPECT_EQ(p[0].y, 8);
+    EXPECT_EQ(p[1].x, 5);
+    EXPECT_EQ(p[1].y, -1);
+    ScalePoints(p, p, 1, 3);
+    EXPECT_EQ(p[0].x, -24);
+}
+
+class IdleAnimationTest : public GameWindow {
+protected:
+    std::vector<plat::Colour> Snapshot() {
+        std::vector<plat::Colour> pixels;
+        pixels.reserve(639 * 479);
+        for (int y = 0; y < 479; ++y)
+            for (int x = 0; x < 639; ++x)
+                pixels.push_back(plat::CanvasPixel(x, y));
+        return pixels;
+    }
+    // Frame n alone, drawn on a white board from the state it starts from.
+    std::vector<plat::Colour> OnlyFrame(int n) {
+        ResetIdleAnimation();
+        for (int i = 1; i < n; ++i)
+            DrawIdleFrame();
+        ClearCanvas();
+        DrawIdleFrame();
+        return Snapshot();
+    }
+};
+
+TEST_F(IdleAnimationTest, FirstFrameIsDrawnAtRadius205WithItsFirstSetBelowTheMiddle) {
+    DrawIdleFrame();
+    EXPECT_EQ(orbitRadius, 205);
+    plat::Point centre = FigureSetCentre(355);
+    EXPECT_EQ(centre.x, 337);
+    EXPECT_EQ(centre.y, 444);
+    EXPECT_GT(CountColour({centre.x - 52, centre.y - 52, centre.x + 52, 479}, Black), 100);
+    EXPECT_EQ(spinAngle, 2);
+    EXPECT_EQ(orbitAngle, 350);
+    EXPECT_EQ(smallSpinAngle, 5);
+}
+
+TEST_F(IdleAnimationTest, CircleBreathesBetweenZeroAndThreeHundred) {
+    plat::DeleteCanvas(); // the arithmetic alone
+    std::vector<int> drawn;
+    for (int frame = 0; frame < 1200; ++frame) {
+        DrawIdleFrame();
+        drawn.push_back(orbitRadius);
+    }
+    EXPECT_EQ(drawn[0], 205);
+    EXPECT_EQ(drawn[204], 1);
+    EXPECT_EQ(drawn[205], 0);
+    EXPECT_EQ(drawn[206], 1);
+    EXPECT_EQ(drawn[504], 299);
+    EXPECT_EQ(drawn[505], 300);
+    EXPECT_EQ(drawn[506], 299);
+    EXPECT_EQ(drawn[805], 0) << "600 frames a breath";
+    EXPECT_EQ(std::count(drawn.begin(), drawn.begin() + 600, 0), 1);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.begin() + 600, 300), 1);
+}
+
+TEST_F(IdleAnimationTest, AnglesComeRoundAfterTheirTurns) {
+    plat::DeleteCanvas();
+    for (int frame = 1; frame <= 360; ++frame) {
+        DrawIdleFrame();
+        if (frame % 72 == 0) {
+            EXPECT_EQ(orbitAngle, 355) << frame;
+            EXPECT_EQ(smallSpinAngle, 0) << frame;
+        }
+        if (frame % 180 == 0) {
+            EXPECT_EQ(spinAngle, 0) << frame;
+        }
+    }
+}
+
+TEST_F(IdleAnimationTest, ErasingLeavesOnlyTheCurrentFrameAcrossEveryWrap) {
+    for (int frames : {1, 2, 73, 181, 207, 361}) {
+        ResetIdleAnimation();
+        ClearCanvas();
+        for (int i = 0; i < frames; ++i)
+            DrawIdleFrame();
+        std::vector<plat::Colour> accumulated = Snapshot();
+        EXPECT_TRUE(accumulated == OnlyFrame(frames)) << "residue after " << frames << " frames";
+    }
+}
+
+TEST_F(IdleAnimationTest, NothingRemainsOfTheFiguresAfterAGame) {
+    for (int i = 0; i < 40; ++i)
+        DrawIdleFrame();
+    ResetGame(); // clears the board, as a return from a game does
+    DrawIdleFrame();
+    std::vector<plat::Colour> after = Snapshot();
+    EXPECT_TRUE(after == OnlyFrame(41));
+}
+
+class HallOfFameTest : public GameWindow {
+protected:
+    static constexpr plat::Colour Highlight = plat::RGB(10, 10, 155);
+    static constexpr plat::Colour Extra = plat::RGB(75, 20, 20);
+    int RowPixels(int row, plat::Colour colour) {
+        return CountColour({0, 75 + 35 * row, 639, 75 + 35 * row + 35}, colour);
+    }
+    void DrawTableOnWhite() {
+        ClearCanvas();
+        DrawHallOfFame();
+    }
+};
+
+TEST_F(HallOfFameTest, BeforeAnyGameThereIsNoHighlightAndNoExtraLine) {
+    DrawTableOnWhite();
+    EXPECT_EQ(CountColour({0, 0, 639, 479}, Highlight), 0);
+    EXPECT_EQ(CountColour({0, 0, 639, 479}, Extra), 0);
+    for (int r = 0; r < 10; ++r)
+        EXPECT_GT(RowPixels(r, Black), 50) << r;
+    EXPECT_EQ(CountColour({0, 440, 639, 479}, Black), 0);
+}
+
+TEST_F(HallOfFameTest, PlacedRowStaysHighlightedUntilTheNextGameFinishes) {
+    currentLevel = LevelHard;
+    InsertRecord(400); // takes row 3
+    ASSERT_EQ(newRank, 3);
+    for (int i = 0; i < 3; ++i) {
+        fake::Command(CmdStart);
+        fake::Command(CmdFromStart);
+    }
+    DrawTableOnWhite();
+    EXPECT_GT(RowPixels(3, Highlight), 50);
+    EXPECT_EQ(RowPixels(2, Highlight) + RowPixels(4, Highlight), 0);
+    InsertRecord(5000); // the next game does not place
+    DrawTableOnWhite();
+    EXPECT_EQ(CountColour({0, 0, 639, 479}, Highlight), 0);
+    EXPECT_GT(CountColour({0, 440, 639, 479}, Extra), 50);
+}
+
+TEST_F(HallOfFameTest, ExtraLineNamesTheDifficultyCurrentAtDrawing) {
+    InsertRecord(5000);
+    currentLevel = LevelHard;
+    DrawTableOnWhite();
+    auto levelArea = [] {
+        std::vector<plat::Colour> pixels;
+        for (int y = 440; y < 479; ++y)
+            for (int x = 530; x < 639; ++x)
+                pixels.push_back(plat::CanvasPixel(x, y));
+        return pixels;
+    };
+    std::vector<plat::Colour> shown = levelArea();
+    ClearCanvas();
+    plat::Font font = plat::CreateFont("Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased);
+    plat::Font previous = plat::SelectObject(font);
+    plat::SetTextColor(Extra);
+    plat::TextOut(530, 440, "hard");
+    plat::SetTextColor(plat::RGB(0, 0, 0));
+    plat::SelectObject(previous);
+    plat::DeleteObject(font);
+    EXPECT_TRUE(shown == levelArea());
+    currentLevel = LevelEasy;
+    DrawTableOnWhite();
+    EXPECT_FALSE(shown == levelArea());
+}
+
+TEST(LevelName, NamesTheThreeLevelsAndShowsAnyOtherAsItsNumber) {
+    EXPECT_EQ(LevelName(1), "easy");
+    EXPECT_EQ(LevelName(2), "normal");
+    EXPECT_EQ(LevelName(3), "hard");
+    EXPECT_EQ(LevelName(9), "9");
+}
+
+} // namespace
