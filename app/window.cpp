@@ -28,8 +28,8 @@ void OnDestroy() {
 } // namespace
 
 const plat::WindowDesc& MainWindowDesc() {
-    static const plat::WindowDesc desc{AppTitle,  BoardWidth, BoardHeight, StatusBarHeight,
-                                       QP_MENU,   QP_MENU_COUNT};
+    static const plat::WindowDesc desc{AppTitle,        BoardWidth, BoardHeight,
+                                       StatusBarHeight, QP_MENU,    QP_MENU_COUNT};
     return desc;
 }
 

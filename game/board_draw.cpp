@@ -63,10 +63,10 @@ void DrawCrossMark(int i) {
     plat::Brush previousBrush = plat::SelectObject(redBrush);
     int ox = board.x[i] + 15;
     int oy = board.y[i] + 10;
-    const plat::Point first[] = {{ox + 0, oy + 6}, {ox + 6, oy + 0}, {ox + 60, oy + 44},
-                                 {ox + 54, oy + 50}};
-    const plat::Point second[] = {{ox + 54, oy + 0}, {ox + 60, oy + 6}, {ox + 6, oy + 50},
-                                  {ox + 0, oy + 44}};
+    const plat::Point first[] = {
+        {ox + 0, oy + 6}, {ox + 6, oy + 0}, {ox + 60, oy + 44}, {ox + 54, oy + 50}};
+    const plat::Point second[] = {
+        {ox + 54, oy + 0}, {ox + 60, oy + 6}, {ox + 6, oy + 50}, {ox + 0, oy + 44}};
     plat::Polygon(first, 4);
     plat::Polygon(second, 4);
     plat::SelectObject(previousPen);
@@ -88,9 +88,8 @@ void UpdateLift(int mx, int my) {
             DrawBox(i, BoxLook::Blank);
             DrawBox(i, BoxLook::Lifted);
             board.lift[i] = 1;
-        } else if (board.lift[i] == 1 &&
-                   !(board.x[i] < mx && mx < board.x[i] + BoxWidth && board.y[i] < my &&
-                     my < board.y[i] + BoxHeight)) {
+        } else if (board.lift[i] == 1 && !(board.x[i] < mx && mx < board.x[i] + BoxWidth &&
+                                           board.y[i] < my && my < board.y[i] + BoxHeight)) {
             // Dropping tests the edges exclusively: on its border the box drops.
             DrawBox(i, BoxLook::Blank);
             DrawBox(i, BoxLook::Covered);

@@ -14,11 +14,11 @@ enum GameState : int {
 };
 
 extern GameState gameState;
-extern int successCount;                // completed rounds at the current box count, 0..2
-extern int levelUps;                    // box-count increases in this game
-extern std::uint32_t gameStartTick;     // tick count at Start
-extern std::uint32_t roundStartTick;    // tick count at the start of the showing phase
-extern int displayMs;                   // length of the showing phase
+extern int successCount;             // completed rounds at the current box count, 0..2
+extern int levelUps;                 // box-count increases in this game
+extern std::uint32_t gameStartTick;  // tick count at Start
+extern std::uint32_t roundStartTick; // tick count at the start of the showing phase
+extern int displayMs;                // length of the showing phase
 
 // DisplayMs: how long n boxes are shown at a level; a level outside 1..3 counts as normal.
 int DisplayMs(int boxCount, int level);

@@ -43,7 +43,8 @@ std::string LevelName(int level) {
 void DrawHallOfFame() {
     // Hard edges: the table is written over itself twenty times a second, and
     // soft ones would darken with every pass.
-    plat::Font tableFont = plat::CreateFont("Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased);
+    plat::Font tableFont =
+        plat::CreateFont("Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased);
     plat::Font previousFont = plat::SelectObject(tableFont);
 
     plat::TextOut(RankX, HeaderY, "no.");

@@ -21,14 +21,15 @@ constexpr int ChainsPerSet = 1 + DotCount;
 constexpr int Chains = Sets * ChainsPerSet;
 
 constexpr plat::Point FigureOutline[OutlinePoints] = {
-    {-50, -50}, {10, -50},  {10, -10}, {30, -10},   {30, -50},  {50, -50},  {50, 10},
-    {10, 10},   {10, 30},   {50, 30},  {50, 50},    {-10, 50},  {-10, 10},  {-30, 10},
-    {-30, 50},  {-50, 50},  {-50, -10}, {-10, -10}, {-10, -30}, {-50, -30}, {-50, -50},
+    {-50, -50}, {10, -50}, {10, -10},  {30, -10},  {30, -50},  {50, -50},  {50, 10},
+    {10, 10},   {10, 30},  {50, 30},   {50, 50},   {-10, 50},  {-10, 10},  {-30, 10},
+    {-30, 50},  {-50, 50}, {-50, -10}, {-10, -10}, {-10, -30}, {-50, -30}, {-50, -50},
 };
 
 constexpr plat::Point FigureDots[DotCount] = {
-    {-40, -40}, {-20, -40}, {0, -40}, {0, -20}, {0, 0},   {0, 20},   {0, 40},  {20, 40}, {40, 40},
-    {20, 0},    {40, 0},    {40, -20}, {40, -40}, {-20, 0}, {-40, 0}, {-40, 20}, {-40, 40},
+    {-40, -40}, {-20, -40}, {0, -40}, {0, -20},  {0, 0},    {0, 20},
+    {0, 40},    {20, 40},   {40, 40}, {20, 0},   {40, 0},   {40, -20},
+    {40, -40},  {-20, 0},   {-40, 0}, {-40, 20}, {-40, 40},
 };
 
 // Scratch storage for one pass: every chain of the six sets, end to end.
@@ -51,8 +52,7 @@ void DrawFigureSets(int a, int bShift, int c) {
         TranslatePoints(out, large, OutlinePoints, centre.x, centre.y);
         out += OutlinePoints;
         for (int d = 0; d < DotCount; ++d) {
-            TranslatePoints(out, small, OutlinePoints, centre.x + dots[d].x,
-                            centre.y + dots[d].y);
+            TranslatePoints(out, small, OutlinePoints, centre.x + dots[d].x, centre.y + dots[d].y);
             out += OutlinePoints;
         }
     }

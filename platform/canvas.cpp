@@ -13,8 +13,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRawFont>
-#include <QtEndian>
 #include <QString>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>

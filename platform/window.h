@@ -8,14 +8,14 @@ namespace plat {
 
 // Calls up into the game. Board coordinates are pixels of the 639 x 479 board.
 struct WindowHandlers {
-    void (*OnCreate)();           // the window exists, before it is shown
-    void (*OnDestroy)();          // the window is being closed (close box, signal)
-    void (*OnCommand)(int id);    // a menu item was chosen
-    void (*OnTimer)(int id);      // timer `id` expired
+    void (*OnCreate)();        // the window exists, before it is shown
+    void (*OnDestroy)();       // the window is being closed (close box, signal)
+    void (*OnCommand)(int id); // a menu item was chosen
+    void (*OnTimer)(int id);   // timer `id` expired
     void (*OnMouseMove)(int x, int y);
     void (*OnLeftDown)(int x, int y);
     void (*OnLeftUp)(int x, int y);
-    void (*OnIdle)();             // before every wait of the main loop
+    void (*OnIdle)(); // before every wait of the main loop
 };
 
 enum class MenuKind { Popup, Item, Separator, EndPopup };

@@ -29,10 +29,22 @@ const plat::DialogControl NameControls[] = {
 
 } // namespace
 
-const plat::DialogTemplate Dialog1{
-    "オプション", "ＭＳ Ｐゴシック", 10, 18, 18, 140, 82,
-    OptionsControls, int(sizeof(OptionsControls) / sizeof(OptionsControls[0]))};
+const plat::DialogTemplate Dialog1{"オプション",
+                                   "ＭＳ Ｐゴシック",
+                                   10,
+                                   18,
+                                   18,
+                                   140,
+                                   82,
+                                   OptionsControls,
+                                   int(sizeof(OptionsControls) / sizeof(OptionsControls[0]))};
 
-const plat::DialogTemplate Dialog2{
-    "殿堂", "ＭＳ Ｐゴシック", 10, 18, 18, 140, 82,
-    NameControls, int(sizeof(NameControls) / sizeof(NameControls[0]))};
+const plat::DialogTemplate Dialog2{"殿堂",
+                                   "ＭＳ Ｐゴシック",
+                                   10,
+                                   18,
+                                   18,
+                                   140,
+                                   82,
+                                   NameControls,
+                                   int(sizeof(NameControls) / sizeof(NameControls[0]))};

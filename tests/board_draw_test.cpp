@@ -12,7 +12,7 @@
 namespace {
 
 class BoardDrawTest : public GameWindow {
-protected:
+  protected:
     void SetUp() override {
         GameWindow::SetUp();
         board.boxCount = 2;
@@ -95,7 +95,7 @@ TEST_F(BoardDrawTest, CrossIsARedXOverTheBox) {
     DrawCrossMark(0);
     int ox = 115, oy = 110;
     EXPECT_EQ(plat::CanvasPixel(ox + 30, oy + 25), Red); // where the bars cross
-    EXPECT_EQ(plat::CanvasPixel(ox + 8, oy + 8), Red); // the four arms
+    EXPECT_EQ(plat::CanvasPixel(ox + 8, oy + 8), Red);   // the four arms
     EXPECT_EQ(plat::CanvasPixel(ox + 52, oy + 8), Red);
     EXPECT_EQ(plat::CanvasPixel(ox + 8, oy + 42), Red);
     EXPECT_EQ(plat::CanvasPixel(ox + 52, oy + 42), Red);

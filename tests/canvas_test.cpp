@@ -12,7 +12,7 @@
 namespace {
 
 class CanvasTest : public testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
         fake::Reset();
         fake::SetScale(GetParam());

@@ -69,7 +69,7 @@ TEST_F(OptionsDialogTest, SoundOffSilencesTheNextGame) {
 }
 
 class NameEntryTest : public GameWindow {
-protected:
+  protected:
     // Plays a whole game and lets the finish delay run out, with `script`
     // answering the name dialog.
     void FinishPlacedGame(std::function<void()> script) {

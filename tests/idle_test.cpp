@@ -55,7 +55,7 @@ TEST(ScalePoints, NegativeFactorDividesTowardZero) {
 }
 
 class IdleAnimationTest : public GameWindow {
-protected:
+  protected:
     std::vector<plat::Colour> Snapshot() {
         std::vector<plat::Colour> pixels;
         pixels.reserve(639 * 479);
@@ -141,7 +141,7 @@ TEST_F(IdleAnimationTest, NothingRemainsOfTheFiguresAfterAGame) {
 }
 
 class HallOfFameTest : public GameWindow {
-protected:
+  protected:
     static constexpr plat::Colour Highlight = plat::RGB(10, 10, 155);
     static constexpr plat::Colour Extra = plat::RGB(75, 20, 20);
     int RowPixels(int row, plat::Colour colour) {
@@ -192,7 +192,8 @@ TEST_F(HallOfFameTest, ExtraLineNamesTheDifficultyCurrentAtDrawing) {
     };
     std::vector<plat::Colour> shown = levelArea();
     ClearCanvas();
-    plat::Font font = plat::CreateFont("Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased);
+    plat::Font font =
+        plat::CreateFont("Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased);
     plat::Font previous = plat::SelectObject(font);
     plat::SetTextColor(Extra);
     plat::TextOut(530, 440, "hard");

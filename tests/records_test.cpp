@@ -29,19 +29,42 @@ using Bytes = std::vector<unsigned char>;
 
 // The file a first run writes, as checked by hand against the layout: ten rows
 // and the spare row of (time, 12-byte name, level), sound 0, the note, level 2.
-const char* const DefaultFileHex =
-    "29010000" "526176205576692020202000" "03000000"
-    "53010000" "546f6e6720546f6e67202000" "03000000"
-    "8f010000" "416920202020202020202000" "03000000"
-    "a7010000" "506f63686920202020202000" "01000000"
-    "d7010000" "4a6f6e657320202020202000" "01000000"
-    "02020000" "54616d612020202020202000" "02000000"
-    "8e020000" "58696e672058696e67202000" "03000000"
-    "1a030000" "546f6e6720546f6e67202000" "03000000"
-    "30030000" "526f766f7220202020202000" "02000000"
-    "bf030000" "546967657220202020202000" "01000000"
-    "00000000" "2d2d2d2d2d2d2d2d2d2d2d00" "03000000"
-    "00000000" "8ca982c482cd82be82df2000" "02000000";
+const char* const DefaultFileHex = "29010000"
+                                   "526176205576692020202000"
+                                   "03000000"
+                                   "53010000"
+                                   "546f6e6720546f6e67202000"
+                                   "03000000"
+                                   "8f010000"
+                                   "416920202020202020202000"
+                                   "03000000"
+                                   "a7010000"
+                                   "506f63686920202020202000"
+                                   "01000000"
+                                   "d7010000"
+                                   "4a6f6e657320202020202000"
+                                   "01000000"
+                                   "02020000"
+                                   "54616d612020202020202000"
+                                   "02000000"
+                                   "8e020000"
+                                   "58696e672058696e67202000"
+                                   "03000000"
+                                   "1a030000"
+                                   "546f6e6720546f6e67202000"
+                                   "03000000"
+                                   "30030000"
+                                   "526f766f7220202020202000"
+                                   "02000000"
+                                   "bf030000"
+                                   "546967657220202020202000"
+                                   "01000000"
+                                   "00000000"
+                                   "2d2d2d2d2d2d2d2d2d2d2d00"
+                                   "03000000"
+                                   "00000000"
+                                   "8ca982c482cd82be82df2000"
+                                   "02000000";
 
 Bytes FromHex(const std::string& hex) {
     Bytes out;
@@ -194,7 +217,7 @@ struct RankCase {
 };
 
 class InsertRecordTest : public testing::TestWithParam<RankCase> {
-protected:
+  protected:
     void SetUp() override {
         ResetRecordsBlock();
         ResetRanking();
@@ -227,8 +250,8 @@ TEST_P(InsertRecordTest, PlacesByTimeThenByLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     DefaultTable, InsertRecordTest,
-    testing::Values(RankCase{297, 3, 1},  // equal time and level: the old entry stays first
-                    RankCase{297, 2, 1},  // row 0 is hard, so a normal game stays below it
+    testing::Values(RankCase{297, 3, 1}, // equal time and level: the old entry stays first
+                    RankCase{297, 2, 1}, // row 0 is hard, so a normal game stays below it
                     RankCase{296, 1, 0}, RankCase{0, 2, 0},
                     RankCase{400, 3, 3},  // beats Pochi's 423
                     RankCase{959, 2, 9},  // equal to row 9's time at a harder level

@@ -39,13 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{7, 1, 16800}, DisplayCase{7, 2, 8400}, DisplayCase{7, 3, 5600},
                     DisplayCase{8, 1, 19200}, DisplayCase{8, 2, 9600}, DisplayCase{8, 3, 6400},
                     DisplayCase{9, 1, 32400}, DisplayCase{9, 2, 16200}, DisplayCase{9, 3, 10800},
-                    DisplayCase{10, 1, 36000}, DisplayCase{10, 2, 18000},
-                    DisplayCase{10, 3, 12000},
+                    DisplayCase{10, 1, 36000}, DisplayCase{10, 2, 18000}, DisplayCase{10, 3, 12000},
                     // A level that is not 1..3 counts as normal rather than dividing by it.
                     DisplayCase{1, 0, 600}, DisplayCase{4, -5, 4800}, DisplayCase{1, 99, 600}));
 
 class RoundsTest : public GameWindow {
-protected:
+  protected:
     // Opens a box that is not the next one, where there is such a box.
     void ClickWrongBox() {
         ASSERT_GE(board.boxCount, 2);

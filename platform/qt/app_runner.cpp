@@ -43,6 +43,7 @@ void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
 }
 
 int RunMainLoop() {
+    quitPosted = false;
     while (!quitPosted) {
         if (handlers.OnIdle && IdleHookAllowed())
             handlers.OnIdle();

@@ -30,27 +30,27 @@ namespace {
 // The edit field's rule: at most so many cp932 bytes, nothing cp932 cannot
 // encode, and no more than the field's width shows.
 class NameValidator : public QValidator {
-public:
+  public:
     NameValidator(QLineEdit* edit, int bytes) : QValidator(edit), edit_(edit), bytes_(bytes) {}
 
     State validate(QString& input, int&) const override {
         int length = Cp932Length(input.toStdString());
         if (length < 0 || length > bytes_)
             return Invalid;
-        int room = edit_->contentsRect().width() - 2 * edit_->style()->pixelMetric(
-                                                           QStyle::PM_DefaultFrameWidth) - 4;
+        int room = edit_->contentsRect().width() -
+                   2 * edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
         if (edit_->fontMetrics().horizontalAdvance(input) > room)
             return Invalid;
         return Acceptable;
     }
 
-private:
+  private:
     QLineEdit* edit_;
     int bytes_;
 };
 
 class TemplateDialog : public QDialog {
-public:
+  public:
     TemplateDialog(const DialogTemplate& t, const DialogHandlers& handlers)
         : QDialog(Window()), handlers_(handlers) {
         setWindowTitle(QString::fromUtf8(t.caption));
@@ -99,7 +99,7 @@ public:
         return QRect(QPoint(int(x * unitX_ + 0.5), int(y * unitY_ + 0.5)), Px(w, h));
     }
 
-protected:
+  protected:
     // Esc and the close box are Cancel, and the dialog's handler decides.
     void reject() override { Command(IdCancel); }
     void closeEvent(QCloseEvent* event) override {
@@ -107,7 +107,7 @@ protected:
         Command(IdCancel);
     }
 
-private:
+  private:
     void AddControl(const DialogControl& c) {
         QString text = QString::fromUtf8(c.text);
         QWidget* widget = nullptr;

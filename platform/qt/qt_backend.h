@@ -25,12 +25,12 @@ bool QuitPosted();
 void EndAllDialogs();
 
 class BoardWidget : public QWidget {
-public:
+  public:
     BoardWidget(int width, int height, QWidget* parent);
     bool OnBoard(const QPoint& p) const;
     void DeliverRelease(const QPoint& boardPos);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -40,32 +40,32 @@ protected:
 };
 
 class StatusBarWidget : public QWidget {
-public:
+  public:
     StatusBarWidget(int width, int height, QWidget* parent);
     void SetPanes(const int* rightEdges, int panes);
     void SetText(int pane, const QString& text);
     QString Text(int pane) const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     std::vector<int> edges_;
     std::vector<QString> texts_;
 };
 
 class MainWindow : public QMainWindow {
-public:
+  public:
     MainWindow(const WindowDesc& desc);
     BoardWidget* Board() const { return board_; }
     StatusBarWidget* Status() const { return status_; }
     QAction* MenuAction(int id) const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildMenu(const WindowDesc& desc);
     BoardWidget* board_;
     StatusBarWidget* status_;

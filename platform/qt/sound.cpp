@@ -25,9 +25,9 @@ ca_context* SoundContext() {
 
 void MessageBeep() {
     ca_context* context = SoundContext();
-    if (context && ca_context_play(context, 0, CA_PROP_EVENT_ID, "dialog-information",
-                                   CA_PROP_EVENT_DESCRIPTION, "round complete",
-                                   nullptr) == CA_SUCCESS)
+    if (context &&
+        ca_context_play(context, 0, CA_PROP_EVENT_ID, "dialog-information",
+                        CA_PROP_EVENT_DESCRIPTION, "round complete", nullptr) == CA_SUCCESS)
         return;
     QApplication::beep();
 }

@@ -50,8 +50,7 @@ void StatusBarWidget::paintEvent(QPaintEvent*) {
         painter.drawLine(pane.bottomLeft(), pane.bottomRight());
         painter.drawLine(pane.topRight(), pane.bottomRight());
         painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(pane.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         texts_[i]);
+        painter.drawText(pane.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, texts_[i]);
         left = right;
     }
 }

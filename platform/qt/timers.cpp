@@ -1,7 +1,7 @@
 // Timers by the game's ids on top of Qt's precise timers, which keep to the
 // millisecond: the display time is what the player is measured by.
-#include "platform/qt/qt_backend.h"
 #include "platform/timers.h"
+#include "platform/qt/qt_backend.h"
 
 #include <QObject>
 #include <QTimerEvent>
@@ -13,7 +13,7 @@ namespace plat::qt {
 namespace {
 
 class TimerHost : public QObject {
-public:
+  public:
     void Set(int id, int periodMs) {
         Kill(id);
         int qtId = startTimer(std::max(periodMs, 1), Qt::PreciseTimer);
@@ -32,7 +32,7 @@ public:
         byGameId_.erase(found);
     }
 
-protected:
+  protected:
     void timerEvent(QTimerEvent* event) override {
         auto found = byQtId_.find(event->timerId());
         if (found == byQtId_.end() || QuitPosted())
@@ -41,7 +41,7 @@ protected:
             Handlers().OnTimer(found->second);
     }
 
-private:
+  private:
     std::map<int, int> byGameId_;
     std::map<int, int> byQtId_;
 };

@@ -11,18 +11,18 @@ void ResetWorld();
 
 // A test that runs in an empty folder of its own.
 class InTempDir : public testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     std::string dir;
 
-private:
+  private:
     std::string previous;
 };
 
 // The program's window opened on the test back end: OnCreate has run.
 class GameWindow : public InTempDir {
-protected:
+  protected:
     void SetUp() override;
 };
 

@@ -2,11 +2,19 @@
 // game expects it when a press and its release fall in different places.
 #include "app/shell.h"
 #include "app/window.h"
+#include "idle/idle_frame.h"
 #include "platform/qt/qt_app.h"
+#include "records/settings.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +23,7 @@
 class WindowTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QMainWindow* Main() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* main = qobject_cast<QMainWindow*>(w))
@@ -25,7 +33,7 @@ private:
     QWidget* Board() { return Main()->findChild<QWidget*>("board"); }
     int Paw() { return Board()->property("pawCursor").toInt(); }
 
-private slots:
+  private slots:
     void initTestCase() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "perunoka-window-XXXXXX").string();
@@ -63,6 +71,52 @@ private slots:
         QTest::mousePress(Board(), Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
         QCOMPARE(buttonDown, 0);
         QTest::mouseRelease(Board(), Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+    }
+
+    // The idle hook runs from the main loop only: frames stop while the options
+    // dialog runs its own loop, and go on once it is closed.
+    void optionsDialogFromTheMenuHoldsTheAnimation() {
+        QAction* options = nullptr;
+        for (QAction* menu : Main()->menuBar()->actions())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QString::fromUtf8("オプション(&O)"))
+                    options = item;
+        QVERIFY(options);
+        const int atStart = spinAngle;
+        int beforeDialog = -1, inDialog = -1, laterInDialog = -1, afterDialog = -1;
+        bool sawDialog = false;
+        QTimer::singleShot(300, [&] {
+            beforeDialog = spinAngle;
+            options->trigger();
+        });
+        QTimer::singleShot(600, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            sawDialog = dialog->windowTitle() == QString::fromUtf8("オプション");
+            auto* slider = dialog->findChild<QSlider*>("slider");
+            sawDialog = sawDialog && slider && slider->value() == 2;
+            inDialog = spinAngle;
+            if (slider)
+                slider->setValue(3);
+        });
+        QTimer::singleShot(900, [&] {
+            laterInDialog = spinAngle;
+            auto* dialog = QApplication::activeModalWidget();
+            if (auto* cancel = dialog ? dialog->findChild<QAbstractButton*>("control2") : nullptr)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        QTimer::singleShot(1300, [&] {
+            afterDialog = spinAngle;
+            plat::PostQuit(0);
+        });
+        plat::qt::RunMainLoop();
+        QVERIFY(sawDialog);
+        QVERIFY(beforeDialog != atStart);
+        QCOMPARE(inDialog, beforeDialog);
+        QCOMPARE(laterInDialog, inDialog);
+        QVERIFY(afterDialog != laterInDialog);
+        QCOMPARE(currentLevel, 2);
     }
 
     void cleanupTestCase() { plat::qt::CloseMainWindow(); }
