@@ -79,6 +79,35 @@ int selectedBrush = StockWhiteBrush;
 int selectedFont = SystemFont;
 Colour textColour = RGB(0, 0, 0);
 
+// Where pixels changed since the window last took them. Writing a pixel with
+// the colour it already has is no change: the table, written over itself every
+// idle frame, then costs the window nothing to show.
+std::vector<Rect> damage;
+constexpr std::size_t MaxDamageRects = 48;
+
+void AddDamage(Rect r) {
+    if (!surface)
+        return;
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, surface->width);
+    r.bottom = std::min(r.bottom, surface->height);
+    if (r.left >= r.right || r.top >= r.bottom)
+        return;
+    if (damage.size() >= MaxDamageRects) {
+        Rect all = r;
+        for (const Rect& d : damage) {
+            all.left = std::min(all.left, d.left);
+            all.top = std::min(all.top, d.top);
+            all.right = std::max(all.right, d.right);
+            all.bottom = std::max(all.bottom, d.bottom);
+        }
+        damage.assign(1, all);
+        return;
+    }
+    damage.push_back(r);
+}
+
 QColor ToQColor(Colour c) {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
 }
@@ -227,6 +256,8 @@ void DrawShape(ShapeKind kind, int l, int t, int r, int b, double rx, double ry)
     if (!p)
         return;
     const PenData& pen = PenOf(selectedPen);
+    const int grow = pen.width / 2 + 1;
+    AddDamage({l - grow, t - grow, r + grow, b + grow});
     const BrushData& brush = BrushOf(selectedBrush);
     double outer = pen.width <= 1 ? 0.0 : -pen.width / 2.0;
     double inner = pen.width <= 1 ? 1.0 : pen.width / 2.0;
@@ -258,53 +289,61 @@ QPolygonF ToPolygon(const Point* points, int count) {
     return polygon;
 }
 
-// One-pixel strokes are written straight into the pixels with Bresenham's
-// walk: the same points always give the same pixels, so white strokes remove
+// One-pixel strokes are written straight into the pixels: the same points
+// always give the same pixels, so white strokes remove
 // black ones exactly, and the idle screen's 216 chains a frame cost little. At
 // a scale of s each step covers an s x s block of device pixels.
-inline void PlotBlock(int x, int y, std::uint32_t argb) {
-    const int s = surface->scale;
-    const int w = surface->deviceWidth;
-    const int h = surface->deviceHeight;
-    if (s == 1) {
-        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
-            surface->bits[std::ptrdiff_t(y) * surface->stride + x] = argb;
-        return;
-    }
-    for (int dy = 0; dy < s; ++dy) {
-        int py = y + dy;
-        if (py < 0 || py >= h)
-            continue;
-        std::uint32_t* row = surface->bits + std::ptrdiff_t(py) * surface->stride;
-        for (int dx = 0; dx < s; ++dx) {
-            int px = x + dx;
-            if (px >= 0 && px < w)
-                row[px] = argb;
-        }
-    }
+// The pixels as plain values, so that writing one does not make the compiler
+// read the surface's sizes again (an int and a uint32_t may alias).
+struct PixelTarget {
+    std::uint32_t* bits;
+    std::ptrdiff_t stride;
+    int width;
+    int height;
+    int scale;
+};
+
+PixelTarget Target() {
+    return {surface->bits, surface->stride, surface->deviceWidth, surface->deviceHeight,
+            surface->scale};
 }
 
-void StrokeSegment(Point a, Point b, std::uint32_t argb) {
-    const int s = surface->scale;
-    int x0 = a.x * s, y0 = a.y * s;
-    const int x1 = b.x * s, y1 = b.y * s;
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        PlotBlock(x0, y0, argb);
-        if (x0 == x1 && y0 == y1)
-            return;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
+// Writes one scale x scale block; true when some pixel took a new colour.
+inline bool PlotBlock(const PixelTarget& t, int x, int y, std::uint32_t argb) {
+    bool changed = false;
+    for (int py = y; py < y + t.scale; ++py) {
+        if (unsigned(py) >= unsigned(t.height))
+            continue;
+        std::uint32_t* row = t.bits + py * t.stride;
+        for (int px = x; px < x + t.scale; ++px) {
+            if (unsigned(px) < unsigned(t.width) && row[px] != argb) {
+                row[px] = argb;
+                changed = true;
+            }
         }
     }
+    return changed;
+}
+
+// A digital differential analyser: one step along the longer axis per pixel,
+// the other coordinate in 16.16 fixed point rounded to the nearest pixel.
+bool StrokeSegment(const PixelTarget& t, Point a, Point b, std::uint32_t argb) {
+    const int x0 = a.x * t.scale, y0 = a.y * t.scale;
+    const int dx = b.x * t.scale - x0, dy = b.y * t.scale - y0;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0)
+        return PlotBlock(t, x0, y0, argb);
+    const std::int64_t stepX = (std::int64_t(dx) << 16) / steps;
+    const std::int64_t stepY = (std::int64_t(dy) << 16) / steps;
+    std::int64_t fx = (std::int64_t(x0) << 16) + 0x8000;
+    std::int64_t fy = (std::int64_t(y0) << 16) + 0x8000;
+    bool changed = false;
+    for (int i = 0; i <= steps; ++i) {
+        changed |= PlotBlock(t, int(fx >> 16), int(fy >> 16), argb);
+        fx += stepX;
+        fy += stepY;
+    }
+    return changed;
 }
 
 // Text in a hard-edged font, kept as runs of covered device pixels per string:
@@ -315,8 +354,13 @@ struct TextRun {
     int x1; // one past the last pixel
 };
 
-const std::vector<TextRun>& RunsFor(const FontData& font, const std::string& text) {
-    static std::map<std::pair<const FontData*, std::string>, std::vector<TextRun>> cache;
+struct TextRuns {
+    std::vector<TextRun> runs; // in device pixels from the text's origin
+    Rect bounds;               // in board pixels from the text's origin
+};
+
+const TextRuns& RunsFor(const FontData& font, const std::string& text) {
+    static std::map<std::pair<const FontData*, std::string>, TextRuns> cache;
     auto key = std::make_pair(&font, text);
     auto found = cache.find(key);
     if (found != cache.end())
@@ -338,7 +382,8 @@ const std::vector<TextRun>& RunsFor(const FontData& font, const std::string& tex
         painter.setPen(Qt::white);
         painter.drawText(QPointF(margin, margin + font.ascent), string);
     }
-    std::vector<TextRun> runs;
+    TextRuns result;
+    std::vector<TextRun>& runs = result.runs;
     for (int y = 0; y < mask.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
         for (int x = 0; x < mask.width();) {
@@ -352,23 +397,32 @@ const std::vector<TextRun>& RunsFor(const FontData& font, const std::string& tex
             runs.push_back({y - margin * s, start - margin * s, x - margin * s});
         }
     }
-    return cache.emplace(key, std::move(runs)).first->second;
+    result.bounds = {-margin, -margin, mask.width() / s - margin, mask.height() / s - margin};
+    return cache.emplace(key, std::move(result)).first->second;
 }
 
-void FillTextRuns(int x, int y, const std::vector<TextRun>& runs, std::uint32_t argb) {
+void FillTextRuns(int x, int y, const TextRuns& text, std::uint32_t argb) {
     const int s = surface->scale;
     const int w = surface->deviceWidth;
     const int h = surface->deviceHeight;
-    for (const TextRun& run : runs) {
+    bool changed = false;
+    for (const TextRun& run : text.runs) {
         int py = y * s + run.y;
         if (py < 0 || py >= h)
             continue;
         int from = std::max(0, x * s + run.x0);
         int to = std::min(w, x * s + run.x1);
         std::uint32_t* row = surface->bits + std::ptrdiff_t(py) * surface->stride;
-        for (int px = from; px < to; ++px)
-            row[px] = argb;
+        for (int px = from; px < to; ++px) {
+            if (row[px] != argb) {
+                row[px] = argb;
+                changed = true;
+            }
+        }
     }
+    if (changed)
+        AddDamage({x + text.bounds.left, y + text.bounds.top, x + text.bounds.right,
+                   y + text.bounds.bottom});
 }
 
 } // namespace
@@ -398,6 +452,7 @@ void CreateCanvas(int width, int height) {
 }
 
 void DeleteCanvas() {
+    damage.clear();
     if (!surface)
         return;
     surface->painter->end();
@@ -489,16 +544,20 @@ Colour SetTextColor(Colour colour) {
 void PatBlt(int x, int y, int width, int height) {
     QPainter* p = Painter();
     const BrushData& brush = BrushOf(selectedBrush);
-    if (p && !brush.hollow)
+    if (p && !brush.hollow) {
         p->fillRect(QRectF(x, y, width, height), ToQColor(brush.colour));
+        AddDamage({x, y, x + width, y + height});
+    }
 }
 
 void FillRect(const Rect& rect, Brush brush) {
     QPainter* p = Painter();
     const BrushData& data = BrushOf(brush.id);
-    if (p && !data.hollow)
+    if (p && !data.hollow) {
         p->fillRect(QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
                     ToQColor(data.colour));
+        AddDamage(rect);
+    }
 }
 
 void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
@@ -519,6 +578,8 @@ void Polygon(const Point* points, int count) {
     if (!p || count < 2)
         return;
     QPolygonF polygon = ToPolygon(points, count);
+    QRect box = polygon.boundingRect().toAlignedRect().adjusted(-1, -1, 2, 2);
+    AddDamage({box.left(), box.top(), box.right() + 1, box.bottom() + 1});
     const BrushData& brush = BrushOf(selectedBrush);
     p->setPen(StrokePen());
     p->setBrush(brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.colour)));
@@ -535,19 +596,30 @@ void PolyPolyline(const Point* points, const int* counts, int chains) {
     if (!p)
         return;
     const PenData& pen = PenOf(selectedPen);
-    if (pen.width <= 1) {
-        const std::uint32_t argb = 0xFF000000u | pen.colour;
-        for (int k = 0; k < chains; ++k) {
-            for (int i = 1; i < counts[k]; ++i)
-                StrokeSegment(points[i - 1], points[i], argb);
-            points += counts[k];
-        }
-        return;
-    }
-    p->setPen(StrokePen());
+    const bool direct = pen.width <= 1;
+    const std::uint32_t argb = 0xFF000000u | pen.colour;
+    const PixelTarget target = Target();
+    if (!direct)
+        p->setPen(StrokePen());
+    const int margin = direct ? 1 : pen.width;
     for (int k = 0; k < chains; ++k) {
-        if (counts[k] >= 2)
+        if (counts[k] < 1)
+            continue;
+        Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
+        bool changed = !direct;
+        for (int i = 0; i < counts[k]; ++i) {
+            bounds.left = std::min(bounds.left, points[i].x);
+            bounds.top = std::min(bounds.top, points[i].y);
+            bounds.right = std::max(bounds.right, points[i].x);
+            bounds.bottom = std::max(bounds.bottom, points[i].y);
+            if (direct && i > 0)
+                changed |= StrokeSegment(target, points[i - 1], points[i], argb);
+        }
+        if (!direct && counts[k] >= 2)
             p->drawPolyline(ToPolygon(points, counts[k]));
+        if (changed)
+            AddDamage({bounds.left - margin, bounds.top - margin, bounds.right + margin + 1,
+                       bounds.bottom + margin + 1});
         points += counts[k];
     }
 }
@@ -561,9 +633,14 @@ void TextOut(int x, int y, const std::string& text) {
         FillTextRuns(x, y, RunsFor(font, text), 0xFF000000u | textColour);
         return;
     }
+    const QString string = QString::fromUtf8(text.data(), int(text.size()));
+    const int advance = QFontMetrics(font.font).horizontalAdvance(string);
+    // Glyphs may overhang their cell; a cell's height either way is room enough.
+    AddDamage({x - font.cellHeight, y - font.cellHeight, x + advance + font.cellHeight,
+               y + 2 * font.cellHeight});
     p->setFont(font.font);
     p->setPen(ToQColor(textColour));
-    p->drawText(QPointF(x, y + font.ascent), QString::fromUtf8(text.data(), int(text.size())));
+    p->drawText(QPointF(x, y + font.ascent), string);
 }
 
 Size GetTextExtent(const std::string& text) {
@@ -580,6 +657,23 @@ void InvalidateRect(const Rect& rect) {
 void InvalidateWindow() {
     if (surface)
         backend::CanvasInvalidated(Rect{0, 0, surface->width, surface->height});
+}
+
+std::vector<Rect> backend::TakeCanvasDamage(const Rect& rect) {
+    std::vector<Rect> taken;
+    std::vector<Rect> kept;
+    for (const Rect& d : damage) {
+        Rect part{std::max(d.left, rect.left), std::max(d.top, rect.top),
+                  std::min(d.right, rect.right), std::min(d.bottom, rect.bottom)};
+        if (part.left < part.right && part.top < part.bottom)
+            taken.push_back(part);
+        bool inside = d.left >= rect.left && d.top >= rect.top && d.right <= rect.right &&
+                      d.bottom <= rect.bottom;
+        if (!inside)
+            kept.push_back(d);
+    }
+    damage.swap(kept);
+    return taken;
 }
 
 Colour CanvasPixel(int x, int y) {

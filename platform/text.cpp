@@ -9,8 +9,19 @@
 namespace plat {
 
 namespace {
+
 constexpr const char* Cp932Name = "windows-31j";
+
+// Looking a converter up by name is costly, and the table decodes its names
+// every idle frame, so the decoder is kept. Encoding happens only in the name
+// dialog, and a fresh encoder each time keeps one refused character from
+// marking the next text as refused too.
+QStringDecoder& Decoder() {
+    static QStringDecoder decoder(Cp932Name, QStringConverter::Flag::Stateless);
+    return decoder;
 }
+
+} // namespace
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {
     QStringEncoder encoder(Cp932Name, QStringConverter::Flag::Stateless);
@@ -22,7 +33,8 @@ bool Utf8ToCp932(const std::string& utf8, std::string& out) {
 }
 
 std::string Cp932ToUtf8(const std::string& bytes) {
-    QStringDecoder decoder(Cp932Name, QStringConverter::Flag::Stateless);
+    QStringDecoder& decoder = Decoder();
+    decoder.resetState();
     QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     return text.toStdString();
 }

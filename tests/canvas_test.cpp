@@ -3,6 +3,7 @@
 // pen takes its outermost pixels, a wide pen is centred on the outline, strokes
 // in white remove exactly the strokes drawn in black, and a font's height is its
 // cell height.
+#include "platform/backend.h"
 #include "platform/canvas.h"
 #include "platform/fake/fake.h"
 #include "tests/support/pixels.h"
@@ -113,5 +114,50 @@ TEST_P(CanvasTest, SelectionHandsBackThePreviousObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, CanvasTest, testing::Values(1, 2));
+
+} // namespace
+
+namespace {
+
+// The window copies only what changed: writing pixels with the colour they
+// already have is no change, so the idle table costs nothing to show again.
+TEST(CanvasDamage, OnlyChangedPixelsNeedShowingAgain) {
+    fake::Reset();
+    plat::CreateCanvas(639, 479);
+    const plat::Rect all{0, 0, 639, 479};
+    plat::backend::TakeCanvasDamage(all);
+
+    plat::SelectObject(plat::GetStockObject(plat::StockPen::White));
+    const plat::Point chain[] = {{10, 10}, {200, 40}};
+    plat::Polyline(chain, 2);
+    EXPECT_TRUE(plat::backend::TakeCanvasDamage(all).empty()) << "white on white";
+
+    plat::SelectObject(plat::GetStockObject(plat::StockPen::Black));
+    plat::Polyline(chain, 2);
+    std::vector<plat::Rect> damage = plat::backend::TakeCanvasDamage(all);
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_LE(damage[0].left, 10);
+    EXPECT_GE(damage[0].right, 201);
+    EXPECT_LE(damage[0].top, 10);
+    EXPECT_GE(damage[0].bottom, 41);
+    EXPECT_TRUE(plat::backend::TakeCanvasDamage(all).empty()) << "taken once";
+
+    plat::Font font =
+        plat::CreateFont("Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased);
+    plat::SelectObject(font);
+    plat::TextOut(300, 300, "Tiger");
+    EXPECT_FALSE(plat::backend::TakeCanvasDamage(all).empty());
+    plat::TextOut(300, 300, "Tiger");
+    EXPECT_TRUE(plat::backend::TakeCanvasDamage(all).empty()) << "the same text again";
+
+    // Damage outside the invalidated part stays for a later invalidation.
+    plat::Polyline(chain, 2);
+    plat::SelectObject(plat::GetStockObject(plat::StockPen::White));
+    plat::Polyline(chain, 2);
+    EXPECT_TRUE(plat::backend::TakeCanvasDamage({400, 400, 639, 479}).empty());
+    EXPECT_FALSE(plat::backend::TakeCanvasDamage(all).empty());
+    plat::DeleteObject(font);
+    plat::DeleteCanvas();
+}
 
 } // namespace

@@ -188,10 +188,17 @@ int CanvasScale() {
     return std::max(1, int(std::ceil(ratio - 0.01)));
 }
 
+// Only what really changed inside the invalidated area is copied to the window.
 void CanvasInvalidated(const Rect& rect) {
-    if (qt::Window())
-        qt::Window()->Board()->update(
-            QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    if (!qt::Window())
+        return;
+    // Platform: one rectangle around the changes; a region of many small ones
+    // costs more to flush to the screen than the pixels it saves.
+    QRect area;
+    for (const Rect& part : TakeCanvasDamage(rect))
+        area |= QRect(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    if (!area.isEmpty())
+        qt::Window()->Board()->update(area);
 }
 
 } // namespace backend
