@@ -43,6 +43,7 @@ struct FontData {
     int ascent = 0;
     int cellHeight = 0;
     bool hardEdges = false;
+    int identity = 0; // the same for every handle made with the same request
 };
 
 // Stock objects take the first slots of each table and are never deleted.
@@ -200,7 +201,7 @@ const FontData& ResolveFont(const std::string& face, int height, int weight, boo
     const int target = std::max(height, 1);
     font.setPixelSize(target);
 
-    FontData data{true, font, 0, target, hardEdges};
+    FontData data{true, font, 0, target, hardEdges, int(cache.size()) + 1};
     double ascentPerEm = 0, descentPerEm = 0;
     if (CellMetrics(font, ascentPerEm, descentPerEm)) {
         double em = target / (ascentPerEm + descentPerEm);
@@ -360,8 +361,8 @@ struct TextRuns {
 };
 
 const TextRuns& RunsFor(const FontData& font, const std::string& text) {
-    static std::map<std::pair<const FontData*, std::string>, TextRuns> cache;
-    auto key = std::make_pair(&font, text);
+    static std::map<std::pair<int, std::string>, TextRuns> cache;
+    auto key = std::make_pair(font.identity, text);
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
