@@ -2,6 +2,7 @@
 // stands, the breathing circle, strokes erased without residue, and the table
 // with its highlighted row and extra line.
 #include "app/shell.h"
+#include "app/window.h"
 #include "game/board_draw.h"
 #include "game/rounds.h"
 #include "idle/figures.h"
@@ -131,10 +132,31 @@ TEST_F(IdleAnimationTest, ErasingLeavesOnlyTheCurrentFrameAcrossEveryWrap) {
     }
 }
 
+// With the table written over every frame, the board still holds exactly the
+// last frame and the table: the white strokes cut the table, and it is whole
+// again as soon as it is written.
+TEST_F(IdleAnimationTest, TableOverTheFiguresLeavesNoResidueEither) {
+    auto idleFrames = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            framePending = 1;
+            OnIdle();
+        }
+    };
+    idleFrames(250);
+    std::vector<plat::Colour> accumulated = Snapshot();
+    ResetIdleAnimation();
+    idleFrames(249);
+    ClearCanvas();
+    idleFrames(1);
+    EXPECT_TRUE(accumulated == Snapshot());
+}
+
 TEST_F(IdleAnimationTest, NothingRemainsOfTheFiguresAfterAGame) {
     for (int i = 0; i < 40; ++i)
         DrawIdleFrame();
-    ResetGame(); // clears the board, as a return from a game does
+    fake::Command(CmdStart);
+    fake::Command(CmdFromStart); // the board cleared by the return from the game
+    EXPECT_EQ(spinAngle, 80) << "the animation resumes where it stopped";
     DrawIdleFrame();
     std::vector<plat::Colour> after = Snapshot();
     EXPECT_TRUE(after == OnlyFrame(41));

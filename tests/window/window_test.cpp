@@ -10,10 +10,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSlider>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <cstdlib>
@@ -117,6 +119,20 @@ class WindowTest : public QObject {
         QCOMPARE(laterInDialog, inDialog);
         QVERIFY(afterDialog != laterInDialog);
         QCOMPARE(currentLevel, 2);
+    }
+
+    // Help opens the file at its contents; a missing file says so in the viewer.
+    void helpViewerShowsTheFileOrSaysItIsMissing() {
+        plat::OpenHelp("Qp_help_missing.hlp");
+        auto* viewer = Main()->findChild<QTextBrowser*>();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->toPlainText().contains(QString::fromUtf8("見つかりません")));
+        QVERIFY(QFile::copy(PERUNOKA_SOURCE_DIR "/resources/help/Qp_help.hlp", "Qp_help.hlp"));
+        plat::OpenHelp("Qp_help.hlp");
+        QVERIFY(viewer->toPlainText().contains(QString::fromUtf8("遊び方")));
+        QVERIFY(viewer->toPlainText().contains(QString::fromUtf8("殿堂")));
+        viewer->close();
     }
 
     void cleanupTestCase() { plat::qt::CloseMainWindow(); }

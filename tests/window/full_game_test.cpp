@@ -1,0 +1,127 @@
+// A whole game through the real window and its real timers, as a player would
+// play it: cover the numbers, open the boxes in order, enter a name in the
+// hall-of-fame dialog, quit from the menu, and find the name in the file.
+#include "app/shell.h"
+#include "app/window.h"
+#include "game/board.h"
+#include "game/rounds.h"
+#include "platform/qt/qt_app.h"
+#include "records/ranking.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+class FullGameTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QMainWindow* Main() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(w))
+                return main;
+        return nullptr;
+    }
+    QAction* MenuItem(const char* text) {
+        for (QAction* menu : Main()->menuBar()->actions())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QString::fromUtf8(text))
+                    return item;
+        return nullptr;
+    }
+
+    QString typedName;
+    bool refusedHangul = false;
+    int rounds = 0;
+
+    // One look at the game, as often as a quick player would.
+    void Play() {
+        QWidget* boardWidget = Main()->findChild<QWidget*>("board");
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            auto* edit = dialog->findChild<QLineEdit*>("control430");
+            if (!edit)
+                return;
+            // Typed through an input method, as such characters are.
+            QInputMethodEvent compose;
+            compose.setCommitString(QString::fromUtf8("한"));
+            QApplication::sendEvent(edit, &compose);
+            refusedHangul = edit->text().isEmpty();
+            QTest::keyClicks(edit, "min min 1234"); // twelve: the last does not fit
+            typedName = edit->text();
+            QTest::mouseClick(dialog->findChild<QPushButton*>("control1"), Qt::LeftButton);
+            return;
+        }
+        switch (gameState) {
+        case Showing:
+            QTest::mouseClick(boardWidget, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+            break;
+        case Masked:
+        case Answering: {
+            int k = board.nextExpected;
+            QTest::mouseClick(boardWidget, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(board.x[k] + 45, board.y[k] + 35));
+            if (board.nextExpected >= board.boxCount || gameState == Pause || gameState == Finished)
+                ++rounds;
+            break;
+        }
+        case Idle:
+            if (lastTime != -1 && idleMode == 1)
+                MenuItem("ペルノカの終了(&X)")->trigger();
+            break;
+        default:
+            break;
+        }
+    }
+
+  private slots:
+    void wholeGameEndsWithTheNameInTheFile() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "perunoka-game-XXXXXX").string();
+        QVERIFY(mkdtemp(pattern.data()) != nullptr);
+        QVERIFY(chdir(pattern.c_str()) == 0);
+        plat::qt::OpenMainWindow(MainWindowDesc(), MainWindowHandlers());
+        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+
+        QTimer player;
+        connect(&player, &QTimer::timeout, this, [this] { Play(); });
+        player.start(20);
+        QTimer::singleShot(100, [this] { MenuItem("開始(&S)")->trigger(); });
+        QTimer::singleShot(120000, [] { plat::PostQuit(1); }); // a game lasts about 50 s
+        int code = plat::qt::RunMainLoop();
+        player.stop();
+
+        QCOMPARE(code, 0);
+        QCOMPARE(rounds, 30);
+        QCOMPARE(newRank, 0);
+        QVERIFY(refusedHangul);
+        QCOMPARE(typedName, QString("min min 123"));
+        QFile file("qp_data.dat");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), 240);
+        QCOMPARE(bytes.mid(4, 12), QByteArray("min min 123\0", 12));
+        QCOMPARE(bytes.mid(24, 7), QByteArray("Rav Uvi"));
+        plat::qt::CloseMainWindow();
+    }
+};
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    FullGameTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "full_game_test.moc"
