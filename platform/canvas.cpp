@@ -80,9 +80,10 @@ int selectedBrush = StockWhiteBrush;
 int selectedFont = SystemFont;
 Colour textColour = RGB(0, 0, 0);
 
-// Where pixels changed since the window last took them. Writing a pixel with
-// the colour it already has is no change: the table, written over itself every
-// idle frame, then costs the window nothing to show.
+// Where pixels may have changed since the window last took them: the bounds of
+// every shape and stroke drawn. Hard-edged text counts only where it changed a
+// pixel, so the table, written over itself every idle frame, costs the window
+// nothing to show.
 std::vector<Rect> damage;
 constexpr std::size_t MaxDamageRects = 48;
 
@@ -309,42 +310,39 @@ PixelTarget Target() {
             surface->scale};
 }
 
-// Writes one scale x scale block; true when some pixel took a new colour.
-inline bool PlotBlock(const PixelTarget& t, int x, int y, std::uint32_t argb) {
-    bool changed = false;
+// Writes one scale x scale block. Strokes do not look at what they cover: a
+// read before every write would cost more than the strokes themselves.
+inline void PlotBlock(const PixelTarget& t, int x, int y, std::uint32_t argb) {
     for (int py = y; py < y + t.scale; ++py) {
         if (unsigned(py) >= unsigned(t.height))
             continue;
         std::uint32_t* row = t.bits + py * t.stride;
         for (int px = x; px < x + t.scale; ++px) {
-            if (unsigned(px) < unsigned(t.width) && row[px] != argb) {
+            if (unsigned(px) < unsigned(t.width))
                 row[px] = argb;
-                changed = true;
-            }
         }
     }
-    return changed;
 }
 
 // A digital differential analyser: one step along the longer axis per pixel,
 // the other coordinate in 16.16 fixed point rounded to the nearest pixel.
-bool StrokeSegment(const PixelTarget& t, Point a, Point b, std::uint32_t argb) {
+void StrokeSegment(const PixelTarget& t, Point a, Point b, std::uint32_t argb) {
     const int x0 = a.x * t.scale, y0 = a.y * t.scale;
     const int dx = b.x * t.scale - x0, dy = b.y * t.scale - y0;
     const int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps == 0)
-        return PlotBlock(t, x0, y0, argb);
+    if (steps == 0) {
+        PlotBlock(t, x0, y0, argb);
+        return;
+    }
     const std::int64_t stepX = (std::int64_t(dx) << 16) / steps;
     const std::int64_t stepY = (std::int64_t(dy) << 16) / steps;
     std::int64_t fx = (std::int64_t(x0) << 16) + 0x8000;
     std::int64_t fy = (std::int64_t(y0) << 16) + 0x8000;
-    bool changed = false;
     for (int i = 0; i <= steps; ++i) {
-        changed |= PlotBlock(t, int(fx >> 16), int(fy >> 16), argb);
+        PlotBlock(t, int(fx >> 16), int(fy >> 16), argb);
         fx += stepX;
         fy += stepY;
     }
-    return changed;
 }
 
 // Text in a hard-edged font, kept as runs of covered device pixels per string:
@@ -607,20 +605,18 @@ void PolyPolyline(const Point* points, const int* counts, int chains) {
         if (counts[k] < 1)
             continue;
         Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
-        bool changed = !direct;
         for (int i = 0; i < counts[k]; ++i) {
             bounds.left = std::min(bounds.left, points[i].x);
             bounds.top = std::min(bounds.top, points[i].y);
             bounds.right = std::max(bounds.right, points[i].x);
             bounds.bottom = std::max(bounds.bottom, points[i].y);
             if (direct && i > 0)
-                changed |= StrokeSegment(target, points[i - 1], points[i], argb);
+                StrokeSegment(target, points[i - 1], points[i], argb);
         }
         if (!direct && counts[k] >= 2)
             p->drawPolyline(ToPolygon(points, counts[k]));
-        if (changed)
-            AddDamage({bounds.left - margin, bounds.top - margin, bounds.right + margin + 1,
-                       bounds.bottom + margin + 1});
+        AddDamage({bounds.left - margin, bounds.top - margin, bounds.right + margin + 1,
+                   bounds.bottom + margin + 1});
         points += counts[k];
     }
 }

@@ -119,19 +119,15 @@ INSTANTIATE_TEST_SUITE_P(Scales, CanvasTest, testing::Values(1, 2));
 
 namespace {
 
-// The window copies only what changed: writing pixels with the colour they
-// already have is no change, so the idle table costs nothing to show again.
+// The window copies only what changed: text written again over itself is no
+// change, so the idle table costs nothing to show again.
 TEST(CanvasDamage, OnlyChangedPixelsNeedShowingAgain) {
     fake::Reset();
     plat::CreateCanvas(639, 479);
     const plat::Rect all{0, 0, 639, 479};
     plat::backend::TakeCanvasDamage(all);
 
-    plat::SelectObject(plat::GetStockObject(plat::StockPen::White));
     const plat::Point chain[] = {{10, 10}, {200, 40}};
-    plat::Polyline(chain, 2);
-    EXPECT_TRUE(plat::backend::TakeCanvasDamage(all).empty()) << "white on white";
-
     plat::SelectObject(plat::GetStockObject(plat::StockPen::Black));
     plat::Polyline(chain, 2);
     std::vector<plat::Rect> damage = plat::backend::TakeCanvasDamage(all);
