@@ -673,6 +673,16 @@ std::vector<Rect> backend::TakeCanvasDamage(const Rect& rect) {
     return taken;
 }
 
+int CanvasScale() {
+    return surface ? surface->scale : 1;
+}
+
+Colour CanvasDevicePixel(int x, int y) {
+    if (!surface || x < 0 || y < 0 || x >= surface->deviceWidth || y >= surface->deviceHeight)
+        return 0;
+    return surface->bits[std::ptrdiff_t(y) * surface->stride + x] & 0xFFFFFF;
+}
+
 Colour CanvasPixel(int x, int y) {
     if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height)
         return 0;

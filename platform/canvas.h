@@ -96,5 +96,8 @@ void InvalidateWindow();
 
 // The surface as the window shows it: 0xRRGGBB at board pixel (x, y).
 Colour CanvasPixel(int x, int y);
+// Device pixels per board pixel, and the surface at device pixel (x, y).
+int CanvasScale();
+Colour CanvasDevicePixel(int x, int y);
 
 } // namespace plat

@@ -162,6 +162,42 @@ TEST_F(IdleAnimationTest, NothingRemainsOfTheFiguresAfterAGame) {
     EXPECT_TRUE(after == OnlyFrame(41));
 }
 
+// On a screen at 200 % the board is drawn at the device's resolution, and the
+// white strokes still remove exactly the black ones, device pixel by pixel.
+TEST_F(IdleAnimationTest, AtScaleTwoErasingStillLeavesOnlyTheCurrentFrame) {
+    fake::SetScale(2);
+    plat::CreateCanvas(639, 479);
+    ASSERT_EQ(plat::CanvasScale(), 2);
+    auto device = [] {
+        std::vector<plat::Colour> pixels;
+        for (int y = 0; y < 958; ++y)
+            for (int x = 0; x < 1278; ++x)
+                pixels.push_back(plat::CanvasDevicePixel(x, y));
+        return pixels;
+    };
+    for (int i = 0; i < 100; ++i)
+        DrawIdleFrame();
+    DrawHallOfFame();
+    std::vector<plat::Colour> accumulated = device();
+    ResetIdleAnimation();
+    for (int i = 0; i < 99; ++i)
+        DrawIdleFrame();
+    ClearCanvas();
+    DrawIdleFrame();
+    DrawHallOfFame();
+    EXPECT_TRUE(accumulated == device());
+    // Text edges fall between board pixels: not a doubled 639 x 479 picture.
+    int finerThanBoard = 0;
+    for (int y = 0; y < 958; y += 2)
+        for (int x = 0; x < 1278; x += 2) {
+            plat::Colour c = plat::CanvasDevicePixel(x, y);
+            finerThanBoard += plat::CanvasDevicePixel(x + 1, y) != c ||
+                              plat::CanvasDevicePixel(x, y + 1) != c ||
+                              plat::CanvasDevicePixel(x + 1, y + 1) != c;
+        }
+    EXPECT_GT(finerThanBoard, 200);
+}
+
 class HallOfFameTest : public GameWindow {
   protected:
     static constexpr plat::Colour Highlight = plat::RGB(10, 10, 155);

@@ -24,7 +24,9 @@ namespace plat::qt {
 namespace {
 
 QString FindHelpFile(const QString& name) {
-    const QStringList folders{QDir::currentPath(), QCoreApplication::applicationDirPath(),
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QStringList folders{QDir::currentPath(), programDir,
+                              programDir + QStringLiteral("/../share/perunoka"),
                               QStringLiteral(PERUNOKA_DATA_DIR)};
     for (const QString& folder : folders) {
         QFileInfo info(QDir(folder), name);

@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "idle/idle_frame.h"
+#include "platform/canvas.h"
 #include "platform/qt/qt_app.h"
 #include "records/settings.h"
 
@@ -18,6 +19,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -52,6 +54,12 @@ class WindowTest : public QObject {
         QCOMPARE(Main()->windowTitle(), QString::fromUtf8("ペルノカ"));
         QVERIFY(!(Main()->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(Main()->minimumSize(), Main()->maximumSize());
+    }
+
+    // The board is drawn at the screen's own resolution.
+    void canvasFollowsTheScreenScale() {
+        QCOMPARE(plat::CanvasScale(), int(std::ceil(Board()->devicePixelRatioF() - 0.01)));
+        QCOMPARE(Main()->centralWidget()->size(), QSize(639, 499));
     }
 
     void releaseOutsideTheBoardLeavesTheButtonDown() {

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The program as a player meets it, in a real X window: under Xvfb with a small
+# window manager, driven with xdotool and looked at with ImageMagick.
+#   e2e.sh PROGRAM ARTIFACT_DIR DEFAULT_RECORDS
+# Screenshots of a failed run are left in ARTIFACT_DIR.
+set -uo pipefail
+
+program=$1
+artifacts=$2
+default_records=$3
+mkdir -p "$artifacts"
+rm -f "$artifacts"/*.png
+work=$(mktemp -d)
+shots="$work/shots"
+mkdir -p "$shots"
+pids=()
+
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  cp "$shots"/*.png "$artifacts"/ 2>/dev/null
+  import -window root "$artifacts/screen-at-failure.png" 2>/dev/null
+  echo "screenshots kept in $artifacts"
+  exit 1
+}
+
+# A display of our own, its number chosen by the server.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+read -r -t 10 display <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+pids+=($(pgrep -n Xvfb))
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+shot() { import -window root "$shots/$1.png"; }
+black_pixels() { # image, geometry
+  convert "$1" -crop "$2" +repage -format %c histogram:info:- 2>/dev/null |
+    awk '/#000000/ { gsub(":", "", $1); n += $1 } END { print n + 0 }'
+}
+wait_window() {
+  for _ in $(seq 50); do
+    win=$(xdotool search --onlyvisible --name '^ペルノカ$' 2>/dev/null | head -n 1)
+    [ -n "$win" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+start_game_program() {
+  folder=$1
+  (cd "$folder" && exec env QT_QPA_PLATFORM=xcb "$program") &
+  game=$!
+  pids+=($game)
+  wait_window || fail "no window titled ペルノカ"
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  sleep 0.5
+}
+wait_exit() {
+  for _ in $(seq 50); do
+    kill -0 "$game" 2>/dev/null || { wait "$game"; return $?; }
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
+check_records() {
+  [ -f "$1/qp_data.dat" ] || fail "no qp_data.dat"
+  [ "$(stat -c %s "$1/qp_data.dat")" = 240 ] || fail "qp_data.dat is not 240 bytes"
+  cmp -s "$1/qp_data.dat" "$default_records" || fail "qp_data.dat is not the default table"
+}
+
+# First run: the menu from the keyboard, a game begun and abandoned, Exit.
+run1="$work/run1"
+mkdir -p "$run1"
+start_game_program "$run1"
+[ "$(xdotool getwindowname "$win")" = "ペルノカ" ] || fail "title"
+hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+min=$(echo "$hints" | sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p')
+max=$(echo "$hints" | sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p')
+[ -n "$min" ] && [ "$min" = "$max" ] || fail "the window can be resized ($min / $max)"
+width=${min%% by *}
+height=${min##* by }
+[ "$width" = 639 ] || fail "window width $width"
+menu=$((height - 499))
+[ "$menu" -gt 0 ] || fail "window height $height leaves no room for the menu bar"
+board="639x479+0+$menu"
+
+import -window "$win" "$shots/idle-1.png"
+sleep 0.4
+import -window "$win" "$shots/idle-2.png"
+changed=$(compare -metric AE "$shots/idle-1.png" "$shots/idle-2.png" null: 2>&1)
+[ "${changed%%.*}" -gt 100 ] || fail "the idle animation does not move ($changed pixels changed)"
+
+xdotool key --window "$win" alt+k
+sleep 0.3
+shot menu-open
+xdotool key --window "$win" s
+sleep 0.15
+import -window "$win" "$shots/showing.png"
+xdotool mousemove --window "$win" 5 $((menu + 5)) click 1
+sleep 0.3
+import -window "$win" "$shots/covered.png"
+boxes=$(black_pixels "$shots/covered.png" "$board")
+[ "$boxes" -gt 5000 ] && [ "$boxes" -lt 7000 ] || fail "one covered box expected, $boxes black pixels"
+
+xdotool key --window "$win" alt+k
+sleep 0.3
+xdotool key --window "$win" t
+sleep 0.4
+import -window "$win" "$shots/abandoned.png"
+table=$(black_pixels "$shots/abandoned.png" "639x40+0+$menu")
+[ "$table" -gt 500 ] || fail "the hall of fame is not back after 最初から"
+
+xdotool key --window "$win" alt+k
+sleep 0.3
+xdotool key --window "$win" x
+wait_exit || fail "exit code $? after ペルノカの終了"
+check_records "$run1"
+
+# Second run: the close box.
+run2="$work/run2"
+mkdir -p "$run2"
+start_game_program "$run2"
+wmctrl -c 'ペルノカ' || fail "wmctrl could not close the window"
+wait_exit || fail "exit code $? after the close box"
+check_records "$run2"
+
+echo "1 passed, 0 failed"
