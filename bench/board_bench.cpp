@@ -1,6 +1,7 @@
 // The board's costs: laying out ten boxes, and drawing a whole round of them.
 #include "app/shell.h"
 #include "app/window.h"
+#include "bench/support.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/random.h"
@@ -10,23 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 namespace {
-
-void OpenGameInTempDir() {
-    static bool ready = false;
-    if (!ready) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "perunoka-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) && chdir(pattern.c_str()) == 0)
-            ready = true;
-    }
-    fake::Reset();
-    fake::Start(MainWindowDesc(), MainWindowHandlers());
-}
 
 void BM_LayoutBoard10(benchmark::State& state) {
     SeedRandom(12345);

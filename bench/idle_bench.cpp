@@ -2,33 +2,17 @@
 // the whole frame as the main loop draws it.
 #include "app/shell.h"
 #include "app/window.h"
+#include "bench/support.h"
 #include "idle/hall_of_fame.h"
 #include "idle/idle_frame.h"
 #include "platform/fake/fake.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 namespace {
 
-void OpenIdleScreen() {
-    static bool ready = false;
-    if (!ready) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "perunoka-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) && chdir(pattern.c_str()) == 0)
-            ready = true;
-    }
-    fake::Reset();
-    ResetShell();
-    fake::Start(MainWindowDesc(), MainWindowHandlers());
-}
-
 void BM_IdleFigures(benchmark::State& state) {
-    OpenIdleScreen();
+    OpenGameInTempDir();
     for (auto _ : state)
         DrawIdleFrame();
     fake::ClearInvalidations();
@@ -36,7 +20,7 @@ void BM_IdleFigures(benchmark::State& state) {
 BENCHMARK(BM_IdleFigures)->Unit(benchmark::kMicrosecond);
 
 void BM_HallOfFame(benchmark::State& state) {
-    OpenIdleScreen();
+    OpenGameInTempDir();
     for (auto _ : state)
         DrawHallOfFame();
 }
@@ -45,7 +29,7 @@ BENCHMARK(BM_HallOfFame)->Unit(benchmark::kMicrosecond);
 // What one TimerTick costs on the idle screen: the frame, the table and the
 // invalidation, through the main loop's hook.
 void BM_IdleFrameWithTable(benchmark::State& state) {
-    OpenIdleScreen();
+    OpenGameInTempDir();
     for (auto _ : state) {
         framePending = 1;
         OnIdle();

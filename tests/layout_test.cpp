@@ -35,6 +35,21 @@ bool NoTwoBoxesShareAPoint() {
     return true;
 }
 
+// Nine boxes in three columns from x = left, 183 apart, on the rows 93, 274
+// and 410.
+void PlaceNineBoxes(int left) {
+    ResetBoard();
+    SeedRandom(7);
+    board.boxCount = 10;
+    int i = 0;
+    for (int x : {left, left + 183, left + 366})
+        for (int y : {93, 274, 410}) {
+            board.x[i] = x;
+            board.y[i] = y;
+            ++i;
+        }
+}
+
 } // namespace
 
 TEST(LayoutBoard, DrawsXBeforeYFromTheGenerator) {
@@ -76,35 +91,13 @@ TEST(LayoutBoard, IntegerFormOfTheCandidateMatchesTheFloatingOne) {
 }
 
 TEST(PlaceBox, ReportsABoardWithNoRoomLeftInsteadOfSearchingForever) {
-    ResetBoard();
-    SeedRandom(7);
-    board.boxCount = 10;
-    const int xs[] = {113, 296, 479};
-    const int ys[] = {93, 274, 410};
-    int i = 0;
-    for (int x : xs)
-        for (int y : ys) {
-            board.x[i] = x;
-            board.y[i] = y;
-            ++i;
-        }
+    PlaceNineBoxes(113);
     EXPECT_FALSE(PlaceBox(9));
 }
 
 TEST(PlaceBox, FindsTheOneStripThatIsLeftOpen) {
-    ResetBoard();
-    SeedRandom(7);
     // One pixel further right than the dead end: only the column x = 3 stays free.
-    const int xs[] = {114, 297, 480};
-    const int ys[] = {93, 274, 410};
-    int i = 0;
-    for (int x : xs)
-        for (int y : ys) {
-            board.x[i] = x;
-            board.y[i] = y;
-            ++i;
-        }
-    board.boxCount = 10;
+    PlaceNineBoxes(114);
     ASSERT_TRUE(PlaceBox(9));
     EXPECT_EQ(board.x[9], 3);
     EXPECT_TRUE(NoTwoBoxesShareAPoint());

@@ -7,6 +7,7 @@
 #include "game/rounds.h"
 #include "platform/qt/qt_app.h"
 #include "records/ranking.h"
+#include "tests/window/window_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,19 +29,7 @@ class FullGameTest : public QObject {
     Q_OBJECT
 
   private:
-    QMainWindow* Main() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* main = qobject_cast<QMainWindow*>(w))
-                return main;
-        return nullptr;
-    }
-    QAction* MenuItem(const char* text) {
-        for (QAction* menu : Main()->menuBar()->actions())
-            for (QAction* item : menu->menu()->actions())
-                if (item->text() == QString::fromUtf8(text))
-                    return item;
-        return nullptr;
-    }
+    QMainWindow* Main() { return MainWindowWidget(); }
 
     QString typedName;
     bool refusedHangul = false;
@@ -87,10 +76,7 @@ class FullGameTest : public QObject {
 
   private slots:
     void wholeGameEndsWithTheNameInTheFile() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "perunoka-game-XXXXXX").string();
-        QVERIFY(mkdtemp(pattern.data()) != nullptr);
-        QVERIFY(chdir(pattern.c_str()) == 0);
+        QVERIFY(EnterEmptyFolder("perunoka-game"));
         plat::qt::OpenMainWindow(MainWindowDesc(), MainWindowHandlers());
         QVERIFY(QTest::qWaitForWindowExposed(Main()));
 

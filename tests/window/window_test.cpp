@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/qt/qt_app.h"
 #include "records/settings.h"
+#include "tests/window/window_support.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,21 +29,13 @@ class WindowTest : public QObject {
     Q_OBJECT
 
   private:
-    QMainWindow* Main() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* main = qobject_cast<QMainWindow*>(w))
-                return main;
-        return nullptr;
-    }
-    QWidget* Board() { return Main()->findChild<QWidget*>("board"); }
+    QMainWindow* Main() { return MainWindowWidget(); }
+    QWidget* Board() { return BoardWidget(); }
     int Paw() { return Board()->property("pawCursor").toInt(); }
 
   private slots:
     void initTestCase() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "perunoka-window-XXXXXX").string();
-        QVERIFY(mkdtemp(pattern.data()) != nullptr);
-        QVERIFY(chdir(pattern.c_str()) == 0);
+        QVERIFY(EnterEmptyFolder("perunoka-window"));
         plat::qt::OpenMainWindow(MainWindowDesc(), MainWindowHandlers());
         QVERIFY(QTest::qWaitForWindowExposed(Main()));
     }
@@ -86,11 +79,7 @@ class WindowTest : public QObject {
     // The idle hook runs from the main loop only: frames stop while the options
     // dialog runs its own loop, and go on once it is closed.
     void optionsDialogFromTheMenuHoldsTheAnimation() {
-        QAction* options = nullptr;
-        for (QAction* menu : Main()->menuBar()->actions())
-            for (QAction* item : menu->menu()->actions())
-                if (item->text() == QString::fromUtf8("オプション(&O)"))
-                    options = item;
+        QAction* options = MenuItem("オプション(&O)");
         QVERIFY(options);
         const int atStart = spinAngle;
         int beforeDialog = -1, inDialog = -1, laterInDialog = -1, afterDialog = -1;

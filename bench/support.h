@@ -1,0 +1,6 @@
+// What the benchmarks share: the program's window on the test back end, in a
+// folder of its own so that the records file lands there.
+#pragma once
+
+// Opens the window afresh (OnCreate runs); the first call moves into the folder.
+void OpenGameInTempDir();

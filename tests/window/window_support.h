@@ -1,0 +1,40 @@
+// Finding the real window's parts, for the tests that drive it.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+inline QMainWindow* MainWindowWidget() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w))
+            return main;
+    return nullptr;
+}
+
+inline QWidget* BoardWidget() {
+    return MainWindowWidget()->findChild<QWidget*>("board");
+}
+
+// The menu item with this text, '&' included.
+inline QAction* MenuItem(const char* text) {
+    for (QAction* menu : MainWindowWidget()->menuBar()->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == QString::fromUtf8(text))
+                return item;
+    return nullptr;
+}
+
+// Moves into a new empty folder, where the records file will be made.
+inline bool EnterEmptyFolder(const char* name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
+    return mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0;
+}
