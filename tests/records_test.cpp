@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -194,6 +196,70 @@ TEST_F(RecordsFileTest, ReadOnlyFileIsIgnored) {
     EXPECT_EQ(currentLevel, LevelNormal);
     fake::Command(CmdExit);
     EXPECT_EQ(ReadFile("qp_data.dat"), file);
+}
+
+// Files may grow no larger than `bytes` while it lives: a disk that is full.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+int FilesInFolder() {
+    return int(std::distance(std::filesystem::directory_iterator("."),
+                             std::filesystem::directory_iterator()));
+}
+
+TEST_F(RecordsFileTest, FullDiskAtTheFirstRunLeavesNoFileAndNoHalfFile) {
+    {
+        FileSizeLimit full(100);
+        StartProgram();
+    }
+    EXPECT_EQ(FilesInFolder(), 0);
+    EXPECT_EQ(records.rows[0].time, 297);
+    fake::Command(CmdExit);
+    EXPECT_EQ(FilesInFolder(), 0) << "nothing written at exit either";
+}
+
+TEST_F(RecordsFileTest, FullDiskAtExitLeavesTheOldFileWhole) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    StartProgram();
+    currentLevel = LevelHard;
+    InsertRecord(12);
+    {
+        FileSizeLimit full(100);
+        fake::Command(CmdExit);
+    }
+    EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
+    EXPECT_EQ(FilesInFolder(), 1);
+}
+
+TEST_F(RecordsFileTest, DeviceStandingForTheFileIsIgnored) {
+    std::filesystem::create_symlink("/dev/zero", "qp_data.dat");
+    StartProgram();
+    EXPECT_EQ(records.rows[0].time, 297) << "not 240 zero bytes";
+    fake::Command(CmdExit);
+    EXPECT_TRUE(std::filesystem::is_symlink("qp_data.dat"));
+}
+
+TEST_F(RecordsFileTest, SaveKeepsTheFilesPermissions) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    std::filesystem::permissions("qp_data.dat", std::filesystem::perms(0600));
+    StartProgram();
+    fake::Command(CmdExit);
+    EXPECT_EQ(std::filesystem::status("qp_data.dat").permissions(), std::filesystem::perms(0600));
 }
 
 TEST_F(RecordsFileTest, ClosingBeforeTheNameEntryLeavesTheUnnamedMark) {

@@ -6,6 +6,7 @@
 #include "game/board.h"
 #include "game/rounds.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_backend.h"
 #include "records/ranking.h"
 #include "tests/window/window_support.h"
 
@@ -21,8 +22,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 class FullGameTest : public QObject {
@@ -34,22 +38,15 @@ class FullGameTest : public QObject {
     QString typedName;
     bool refusedHangul = false;
     int rounds = 0;
+    // What the player does in the name dialog.
+    std::function<void(QDialog*, QLineEdit*)> answer;
 
     // One look at the game, as often as a quick player would.
     void Play() {
         QWidget* boardWidget = Main()->findChild<QWidget*>("board");
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            auto* edit = dialog->findChild<QLineEdit*>("control430");
-            if (!edit)
-                return;
-            // Typed through an input method, as such characters are.
-            QInputMethodEvent compose;
-            compose.setCommitString(QString::fromUtf8("한"));
-            QApplication::sendEvent(edit, &compose);
-            refusedHangul = edit->text().isEmpty();
-            QTest::keyClicks(edit, "min min 1234"); // twelve: the last does not fit
-            typedName = edit->text();
-            QTest::mouseClick(dialog->findChild<QPushButton*>("control1"), Qt::LeftButton);
+            if (auto* edit = dialog->findChild<QLineEdit*>("control430"))
+                answer(dialog, edit);
             return;
         }
         switch (gameState) {
@@ -75,11 +72,14 @@ class FullGameTest : public QObject {
     }
 
   private slots:
-    void wholeGameEndsWithTheNameInTheFile() {
-        QVERIFY(EnterEmptyFolder("perunoka-game"));
+    // Opens the window in an empty folder and plays until the program quits.
+    int PlayWholeGame() {
+        rounds = 0;
+        if (!EnterEmptyFolder("perunoka-game"))
+            return -1;
         plat::qt::OpenMainWindow(MainWindowDesc(), MainWindowHandlers());
-        QVERIFY(QTest::qWaitForWindowExposed(Main()));
-
+        if (!QTest::qWaitForWindowExposed(Main()))
+            return -1;
         QTimer player;
         connect(&player, &QTimer::timeout, this, [this] { Play(); });
         player.start(20);
@@ -87,6 +87,21 @@ class FullGameTest : public QObject {
         QTimer::singleShot(120000, [] { plat::PostQuit(1); }); // a game lasts about 50 s
         int code = plat::qt::RunMainLoop();
         player.stop();
+        return code;
+    }
+
+    void wholeGameEndsWithTheNameInTheFile() {
+        answer = [this](QDialog* dialog, QLineEdit* edit) {
+            // Typed through an input method, as such characters are.
+            QInputMethodEvent compose;
+            compose.setCommitString(QString::fromUtf8("한"));
+            QApplication::sendEvent(edit, &compose);
+            refusedHangul = edit->text().isEmpty();
+            QTest::keyClicks(edit, "min min 1234"); // twelve: the last does not fit
+            typedName = edit->text();
+            QTest::mouseClick(dialog->findChild<QPushButton*>("control1"), Qt::LeftButton);
+        };
+        int code = PlayWholeGame();
 
         QCOMPARE(code, 0);
         QCOMPARE(rounds, 30);
@@ -99,6 +114,32 @@ class FullGameTest : public QObject {
         QCOMPARE(bytes.size(), 240);
         QCOMPARE(bytes.mid(4, 12), QByteArray("min min 123\0", 12));
         QCOMPARE(bytes.mid(24, 7), QByteArray("Rav Uvi"));
+        plat::qt::CloseMainWindow();
+    }
+
+    // A stop signal while the name dialog is open ends the program as the close
+    // box would: the dialog goes, and the file holds the new row, unnamed.
+    void stopSignalDuringTheNameDialogSavesTheRow() {
+        plat::qt::InstallSignalHandlers();
+        bool dialogWasOpen = false;
+        answer = [&dialogWasOpen](QDialog*, QLineEdit* edit) {
+            if (dialogWasOpen)
+                return;
+            dialogWasOpen = true;
+            QTest::keyClicks(edit, "abc");
+            raise(SIGTERM);
+        };
+        int code = PlayWholeGame();
+        QCOMPARE(code, 0);
+        QVERIFY(dialogWasOpen);
+        QCOMPARE(rounds, 30);
+        QFile file("qp_data.dat");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), 240);
+        QCOMPARE(bytes.mid(4, 6), QByteArray("?????\0", 6));
+        QCOMPARE(int(std::uint8_t(bytes[0])) | int(std::uint8_t(bytes[1])) << 8, lastTime);
+        QVERIFY(!QApplication::activeModalWidget());
         plat::qt::CloseMainWindow();
     }
 };

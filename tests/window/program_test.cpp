@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 
@@ -65,6 +67,57 @@ class ProgramTest : public QObject {
         QCOMPARE(saved.size(), 240);
         QCOMPARE(int(saved[220]), 1);
         QCOMPARE(saved.left(220), marked.left(220));
+    }
+
+    // Killed at any moment, even in the middle of its save, the program leaves
+    // the records file as it found it or as it last saved it, whole.
+    void killAtAnyMomentNeverTearsTheFile() {
+        QByteArray marked = MarkedRecords();
+        QByteArray savedMarked = marked;
+        savedMarked[220] = 1;
+        QFile defaultsFile(QStringLiteral(PERUNOKA_SOURCE_DIR "/tests/data/default_records.dat"));
+        QVERIFY(defaultsFile.open(QIODevice::ReadOnly));
+        const QByteArray defaults = defaultsFile.readAll();
+        QRandomGenerator random(20261220);
+        for (int run = 0; run < 16; ++run) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const bool firstRun = run % 4 == 0;
+            QFile file(dir.filePath("qp_data.dat"));
+            if (!firstRun) {
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(marked);
+                file.close();
+            }
+            QProcess program;
+            program.setWorkingDirectory(dir.path());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            program.setProcessEnvironment(env);
+            program.start(QStringLiteral(PERUNOKA_BINARY), {});
+            QVERIFY(program.waitForStarted());
+            const auto pid = pid_t(program.processId());
+            QThread::usleep(firstRun ? random.bounded(20000) : 300000 + random.bounded(300000));
+            if (run % 2 == 1) {
+                // Into the save: the stop signal, then the kill a moment later.
+                ::kill(pid, SIGTERM);
+                QThread::usleep(random.bounded(3000));
+            }
+            ::kill(pid, SIGKILL);
+            QVERIFY(program.waitForFinished(5000));
+
+            if (!file.exists()) {
+                QVERIFY2(firstRun, "the records file vanished");
+                continue;
+            }
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray now = file.readAll();
+            file.close();
+            if (firstRun)
+                QCOMPARE(now, defaults);
+            else
+                QVERIFY2(now == marked || now == savedMarked, qPrintable(QString::number(run)));
+        }
     }
 };
 

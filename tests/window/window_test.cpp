@@ -5,6 +5,7 @@
 #include "idle/idle_frame.h"
 #include "platform/canvas.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_backend.h"
 #include "records/settings.h"
 #include "tests/window/window_support.h"
 
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -130,6 +132,23 @@ class WindowTest : public QObject {
         QVERIFY(viewer->toPlainText().contains(QString::fromUtf8("遊び方")));
         QVERIFY(viewer->toPlainText().contains(QString::fromUtf8("殿堂")));
         viewer->close();
+    }
+
+    // Last, as it ends the program: a stop signal during a game saves and quits.
+    void stopSignalDuringAGameSavesAndQuits() {
+        plat::qt::InstallSignalHandlers();
+        QFile::remove("qp_data.dat");
+        currentLevel = 3;
+        QTimer::singleShot(100, [] { MenuItem("開始(&S)")->trigger(); });
+        QTimer::singleShot(400, [] { raise(SIGTERM); });
+        QTimer::singleShot(5000, [] { plat::PostQuit(1); });
+        QCOMPARE(plat::qt::RunMainLoop(), 0);
+        QCOMPARE(idleMode, 0);
+        QFile file("qp_data.dat");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), 240);
+        QCOMPARE(int(bytes[236]), 3);
     }
 
     void cleanupTestCase() { plat::qt::CloseMainWindow(); }
