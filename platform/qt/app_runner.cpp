@@ -1,12 +1,14 @@
 // The application object and the main loop. The loop is the program's own, so
 // that the idle hook runs before every wait; a menu that is open or a modal
 // dialog (which runs a loop of its own) keeps the hook from running.
+#include "platform/font_faces.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 
 #include <memory>
 
@@ -34,6 +36,13 @@ bool QuitPosted() {
 }
 
 void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
+    // Japanese text in menus and panes falls back to the dialog face, so that
+    // one Japanese font is loaded rather than two.
+    QFont font = QApplication::font();
+    if (font.families().size() < 2) {
+        font.setFamilies({font.family(), QString::fromStdString(ResolveFace("ＭＳ Ｐゴシック"))});
+        QApplication::setFont(font);
+    }
     handlers = h;
     quitPosted = false;
     window = std::make_unique<MainWindow>(desc);

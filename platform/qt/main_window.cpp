@@ -43,11 +43,25 @@ bool BoardWidget::OnBoard(const QPoint& p) const {
 }
 
 void BoardWidget::DeliverRelease(const QPoint& boardPos) {
-    if (OnBoard(boardPos) && Handlers().OnLeftUp)
+    if (OnBoard(boardPos) && Handlers().OnLeftUp) {
         Handlers().OnLeftUp(boardPos.x(), boardPos.y());
+        Flush(); // the opened box reaches the screen before anything else runs
+    }
+}
+
+void BoardWidget::Invalidate(const QRect& area) {
+    pending_ |= area;
+    update(area);
+}
+
+void BoardWidget::Flush() {
+    if (!pending_.isEmpty())
+        repaint(pending_);
 }
 
 void BoardWidget::paintEvent(QPaintEvent* event) {
+    if (event->rect().contains(pending_))
+        pending_ = QRect();
     QPainter painter(this);
     const QImage* image = plat::CanvasImage();
     if (!image) {
@@ -78,8 +92,10 @@ void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
     // Platform: Qt keeps sending moves outside the widget while a button is held.
     QPoint p = event->position().toPoint();
-    if (OnBoard(p) && Handlers().OnMouseMove)
+    if (OnBoard(p) && Handlers().OnMouseMove) {
         Handlers().OnMouseMove(p.x(), p.y());
+        Flush();
+    }
 }
 
 void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -198,7 +214,7 @@ void CanvasInvalidated(const Rect& rect) {
     for (const Rect& part : TakeCanvasDamage(rect))
         area |= QRect(part.left, part.top, part.right - part.left, part.bottom - part.top);
     if (!area.isEmpty())
-        qt::Window()->Board()->update(area);
+        qt::Window()->Board()->Invalidate(area);
 }
 
 } // namespace backend

@@ -29,6 +29,9 @@ class BoardWidget : public QWidget {
     BoardWidget(int width, int height, QWidget* parent);
     bool OnBoard(const QPoint& p) const;
     void DeliverRelease(const QPoint& boardPos);
+    // Marks a part for repainting; Flush paints what is marked at once.
+    void Invalidate(const QRect& area);
+    void Flush();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +40,9 @@ class BoardWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    QRect pending_;
 };
 
 class StatusBarWidget : public QWidget {

@@ -1,54 +1,68 @@
-// Timers by the game's ids on top of Qt's precise timers, which keep to the
-// millisecond: the display time is what the player is measured by.
+// Timers by the game's ids, each a timerfd of the monotonic clock watched by
+// the event loop: the kernel wakes the loop within a fraction of a millisecond
+// of the due time and never before it, and the display time is what the
+// player is measured by. Like the original platform's timers they repeat
+// until stopped, and expiries that pile up while the loop is busy arrive as one.
 #include "platform/timers.h"
 #include "platform/qt/qt_backend.h"
 
-#include <QObject>
-#include <QTimerEvent>
+#include <QSocketNotifier>
 
 #include <map>
+#include <memory>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace plat::qt {
 
 namespace {
 
-class TimerHost : public QObject {
-  public:
-    void Set(int id, int periodMs) {
-        Kill(id);
-        int qtId = startTimer(std::max(periodMs, 1), Qt::PreciseTimer);
-        if (qtId != 0) {
-            byGameId_[id] = qtId;
-            byQtId_[qtId] = id;
-        }
-    }
-
-    void Kill(int id) {
-        auto found = byGameId_.find(id);
-        if (found == byGameId_.end())
-            return;
-        killTimer(found->second);
-        byQtId_.erase(found->second);
-        byGameId_.erase(found);
-    }
-
-  protected:
-    void timerEvent(QTimerEvent* event) override {
-        auto found = byQtId_.find(event->timerId());
-        if (found == byQtId_.end() || QuitPosted())
-            return;
-        if (Handlers().OnTimer)
-            Handlers().OnTimer(found->second);
-    }
-
-  private:
-    std::map<int, int> byGameId_;
-    std::map<int, int> byQtId_;
+struct GameTimer {
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
 };
 
-TimerHost& Host() {
-    static TimerHost* host = new TimerHost;
-    return *host;
+std::map<int, GameTimer>& Timers() {
+    static auto* timers = new std::map<int, GameTimer>;
+    return *timers;
+}
+
+// Reads and forgets expiries; true when there were any.
+bool Drain(int fd) {
+    std::uint64_t expiries = 0;
+    return read(fd, &expiries, sizeof expiries) == ssize_t(sizeof expiries) && expiries > 0;
+}
+
+void Expired(int id) {
+    auto found = Timers().find(id);
+    if (found == Timers().end() || !Drain(found->second.fd) || QuitPosted())
+        return;
+    if (Handlers().OnTimer)
+        Handlers().OnTimer(id);
+    // What the handler drew goes to the screen now, not at the loop's next turn.
+    if (Window())
+        Window()->Board()->Flush();
+}
+
+GameTimer& TimerFor(int id) {
+    GameTimer& timer = Timers()[id];
+    if (timer.fd < 0) {
+        timer.fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (timer.fd >= 0) {
+            timer.notifier = std::make_unique<QSocketNotifier>(timer.fd, QSocketNotifier::Read);
+            QObject::connect(timer.notifier.get(), &QSocketNotifier::activated,
+                             timer.notifier.get(), [id] { Expired(id); });
+        }
+    }
+    return timer;
+}
+
+void Arm(int fd, int periodMs) {
+    itimerspec spec{};
+    spec.it_interval.tv_sec = periodMs / 1000;
+    spec.it_interval.tv_nsec = long(periodMs % 1000) * 1000000L;
+    spec.it_value = spec.it_interval;
+    timerfd_settime(fd, 0, &spec, nullptr);
 }
 
 } // namespace
@@ -58,11 +72,24 @@ TimerHost& Host() {
 namespace plat {
 
 void SetTimer(int id, int periodMs) {
-    qt::Host().Set(id, periodMs);
+    // A time starts when the player can see what it times: drawing still on
+    // its way to the screen goes there before the timer is armed, so that the
+    // numbers are shown for the whole display time, never less.
+    if (qt::Window())
+        qt::Window()->Board()->Flush();
+    qt::GameTimer& timer = qt::TimerFor(id);
+    if (timer.fd < 0)
+        return;
+    qt::Drain(timer.fd); // a restarted timer forgets an expiry not yet delivered
+    qt::Arm(timer.fd, std::max(periodMs, 1));
 }
 
 void KillTimer(int id) {
-    qt::Host().Kill(id);
+    auto found = qt::Timers().find(id);
+    if (found == qt::Timers().end() || found->second.fd < 0)
+        return;
+    qt::Arm(found->second.fd, 0);
+    qt::Drain(found->second.fd);
 }
 
 } // namespace plat

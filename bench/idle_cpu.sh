@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The idle screen's cost in a real window: the share of one core the program
+# uses over 60 seconds (or $2 seconds) under Xvfb, from its own CPU time.
+#   bench/idle_cpu.sh PROGRAM [SECONDS]
+set -euo pipefail
+program=$(readlink -f "$1")
+seconds=${2:-60}
+work=$(mktemp -d)
+trap 'kill $game $server 2>/dev/null; rm -rf "$work"' EXIT
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+read -r -t 10 display <&3
+server=$(pgrep -n Xvfb)
+cd "$work"
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+game=$!
+sleep 3 # past start-up
+ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+before=$(ticks)
+sleep "$seconds"
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
+  'BEGIN { printf "idle screen: %.2f %% of one core over %d s\n", 100 * t / hz / s, s }'
