@@ -14,6 +14,7 @@
 #include "records/records_file.h"
 #include "records/settings.h"
 #include "resources/menu.h"
+#include "tests/support/reset_world.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,24 +41,11 @@ void EnterScratchFolder() {
         std::abort();
 }
 
-void ResetModules() {
-    fake::Reset();
-    ResetShell();
-    ResetSettings();
-    ResetRecordsFile();
-    ResetRecordsBlock();
-    ResetRanking();
-    ResetBoard();
-    ResetRounds();
-    ResetIdleAnimation();
-    SeedRandom(1);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     EnterScratchFolder();
-    ResetModules();
+    ResetWorld();
     {
         std::ofstream out("qp_data.dat", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -17,19 +17,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-void ResetWorld() {
-    fake::Reset();
-    ResetShell();
-    ResetSettings();
-    ResetRecordsFile();
-    ResetRecordsBlock();
-    ResetRanking();
-    ResetBoard();
-    ResetRounds();
-    ResetIdleAnimation();
-    SeedRandom(1);
-}
-
 void InTempDir::SetUp() {
     char buffer[4096];
     previous = getcwd(buffer, sizeof buffer) ? buffer : "/";

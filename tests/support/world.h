@@ -6,8 +6,7 @@
 
 #include <string>
 
-// Every module back to its initial values, and the test back end reset.
-void ResetWorld();
+#include "tests/support/reset_world.h"
 
 // A test that runs in an empty folder of its own.
 class InTempDir : public testing::Test {

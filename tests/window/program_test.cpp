@@ -24,6 +24,22 @@ QByteArray MarkedRecords() {
     return bytes;
 }
 
+// Writes the records file into `dir`.
+bool PutRecords(const QTemporaryDir& dir, const QByteArray& bytes) {
+    QFile file(dir.filePath("qp_data.dat"));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Starts the program in `dir` on the offscreen platform.
+bool StartIn(QProcess& program, const QTemporaryDir& dir) {
+    program.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PERUNOKA_BINARY), {});
+    return program.waitForStarted();
+}
+
 } // namespace
 
 class ProgramTest : public QObject {
@@ -43,18 +59,10 @@ class ProgramTest : public QObject {
         QVERIFY(dir.isValid());
         QByteArray marked = MarkedRecords();
         QCOMPARE(marked.size(), 240);
+        QVERIFY(PutRecords(dir, marked));
         QFile file(dir.filePath("qp_data.dat"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(marked);
-        file.close();
-
         QProcess program;
-        program.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(PERUNOKA_BINARY), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(StartIn(program, dir));
         QTest::qWait(700); // past start-up and into the idle animation
         QCOMPARE(program.state(), QProcess::Running);
         ::kill(pid_t(program.processId()), signal);
@@ -83,19 +91,11 @@ class ProgramTest : public QObject {
             QTemporaryDir dir;
             QVERIFY(dir.isValid());
             const bool firstRun = run % 4 == 0;
+            if (!firstRun)
+                QVERIFY(PutRecords(dir, marked));
             QFile file(dir.filePath("qp_data.dat"));
-            if (!firstRun) {
-                QVERIFY(file.open(QIODevice::WriteOnly));
-                file.write(marked);
-                file.close();
-            }
             QProcess program;
-            program.setWorkingDirectory(dir.path());
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            program.setProcessEnvironment(env);
-            program.start(QStringLiteral(PERUNOKA_BINARY), {});
-            QVERIFY(program.waitForStarted());
+            QVERIFY(StartIn(program, dir));
             const auto pid = pid_t(program.processId());
             QThread::usleep(firstRun ? random.bounded(20000) : 300000 + random.bounded(300000));
             if (run % 2 == 1) {

@@ -1,0 +1,25 @@
+#include "tests/support/reset_world.h"
+
+#include "app/shell.h"
+#include "game/board.h"
+#include "game/random.h"
+#include "game/rounds.h"
+#include "idle/idle_frame.h"
+#include "platform/fake/fake.h"
+#include "records/ranking.h"
+#include "records/records_block.h"
+#include "records/records_file.h"
+#include "records/settings.h"
+
+void ResetWorld() {
+    fake::Reset();
+    ResetShell();
+    ResetSettings();
+    ResetRecordsFile();
+    ResetRecordsBlock();
+    ResetRanking();
+    ResetBoard();
+    ResetRounds();
+    ResetIdleAnimation();
+    SeedRandom(1);
+}

@@ -1,0 +1,5 @@
+// Every module's state back to its initial values and the test back end reset,
+// for the tests and the fuzz target alike.
+#pragma once
+
+void ResetWorld();
