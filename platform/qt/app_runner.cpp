@@ -51,8 +51,12 @@ void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
     window->show();
 }
 
-int RunMainLoop() {
+void ClearPostedQuit() {
     quitPosted = false;
+    quitCode = 0;
+}
+
+int RunMainLoop() {
     while (!quitPosted) {
         if (handlers.OnIdle && IdleHookAllowed())
             handlers.OnIdle();

@@ -10,6 +10,8 @@ namespace plat::qt {
 void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& handlers);
 // The main loop: the idle hook before every wait, until PostQuit.
 int RunMainLoop();
+// Forgets a posted quit, so that a test may run the loop again.
+void ClearPostedQuit();
 // Closes and deletes the window, and forgets a posted quit.
 void CloseMainWindow();
 

@@ -58,11 +58,11 @@ GameTimer& TimerFor(int id) {
 }
 
 void Arm(int fd, int periodMs) {
-    itimerspec spec{};
-    spec.it_interval.tv_sec = periodMs / 1000;
-    spec.it_interval.tv_nsec = long(periodMs % 1000) * 1000000L;
-    spec.it_value = spec.it_interval;
-    timerfd_settime(fd, 0, &spec, nullptr);
+    itimerspec timing{};
+    timing.it_interval.tv_sec = periodMs / 1000;
+    timing.it_interval.tv_nsec = long(periodMs % 1000) * 1000000L;
+    timing.it_value = timing.it_interval;
+    timerfd_settime(fd, 0, &timing, nullptr);
 }
 
 } // namespace

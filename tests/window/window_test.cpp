@@ -142,6 +142,7 @@ class WindowTest : public QObject {
         QTimer::singleShot(100, [] { MenuItem("開始(&S)")->trigger(); });
         QTimer::singleShot(400, [] { raise(SIGTERM); });
         QTimer::singleShot(5000, [] { plat::PostQuit(1); });
+        plat::qt::ClearPostedQuit(); // the dialog test above ended its loop
         QCOMPARE(plat::qt::RunMainLoop(), 0);
         QCOMPARE(idleMode, 0);
         QFile file("qp_data.dat");
