@@ -1,0 +1,217 @@
+// Text on the canvas: fonts sized the way a classic device context sizes them,
+// and hard-edged text kept as runs of covered pixels.
+#include "platform/canvas_state.h"
+#include "platform/font_faces.h"
+
+#include <QFontMetrics>
+#include <QRawFont>
+#include <QString>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace plat {
+
+namespace {
+
+using namespace canvas;
+
+// The vertical metrics a font states for its whole glyph set (the OS/2 table's
+// win ascent and descent), in font units; false where the font has no such table.
+bool CellMetrics(const QFont& font, double& ascentPerEm, double& descentPerEm) {
+    QRawFont raw = QRawFont::fromFont(font);
+    QByteArray os2 = raw.fontTable("OS/2");
+    QByteArray head = raw.fontTable("head");
+    if (os2.size() < 78 || head.size() < 20)
+        return false;
+    auto u16 = [](const QByteArray& table, int offset) {
+        return qFromBigEndian<quint16>(table.constData() + offset);
+    };
+    double unitsPerEm = u16(head, 18);
+    double winAscent = u16(os2, 74);
+    double winDescent = u16(os2, 76);
+    if (unitsPerEm <= 0 || winAscent + winDescent <= 0)
+        return false;
+    ascentPerEm = winAscent / unitsPerEm;
+    descentPerEm = winDescent / unitsPerEm;
+    return true;
+}
+
+// A font whose cell is `height` pixels, as a classic device context sizes it:
+// the font's stated ascent and descent together fill the cell, so tall glyphs
+// keep the room above them that the font designer gave them. Resolving one
+// means measuring, so the results are kept: the table font is made anew for
+// every idle frame.
+const FontData& ResolveFont(const std::string& face, int height, int weight, bool hardEdges) {
+    static std::map<std::tuple<std::string, int, int, bool>, FontData> cache;
+    auto key = std::make_tuple(face, height, weight, hardEdges);
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+
+    QFont font(QString::fromStdString(ResolveFace(face)));
+    font.setWeight(weight <= 0 ? QFont::Normal : QFont::Weight(std::min(weight, 900)));
+    font.setStyleStrategy(hardEdges ? QFont::NoAntialias : QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    const int target = std::max(height, 1);
+    font.setPixelSize(target);
+
+    FontData data{true, font, 0, target, hardEdges, int(cache.size()) + 1};
+    double ascentPerEm = 0, descentPerEm = 0;
+    if (CellMetrics(font, ascentPerEm, descentPerEm)) {
+        double em = target / (ascentPerEm + descentPerEm);
+        data.font.setPixelSize(std::max(1, int(std::lround(em))));
+        data.ascent = int(std::lround(target * ascentPerEm / (ascentPerEm + descentPerEm)));
+    } else {
+        // No stated metrics: the largest size whose ascent and descent fit.
+        int px = target;
+        auto cellAt = [&](int size) {
+            data.font.setPixelSize(std::max(size, 1));
+            QFontMetrics metrics(data.font);
+            return metrics.ascent() + metrics.descent();
+        };
+        while (cellAt(px) > target && px > 1)
+            --px;
+        data.font.setPixelSize(px);
+        data.ascent = QFontMetrics(data.font).ascent();
+    }
+    return cache.emplace(key, data).first->second;
+}
+
+// Text in a hard-edged font, kept as runs of covered device pixels per string:
+// the table is written twenty times a second with the same few strings.
+struct TextRun {
+    int y;
+    int x0;
+    int x1; // one past the last pixel
+};
+
+struct TextRuns {
+    std::vector<TextRun> runs; // in device pixels from the text's origin
+    Rect bounds;               // in board pixels from the text's origin
+};
+
+const TextRuns& RunsFor(const FontData& font, const std::string& text) {
+    static std::map<std::pair<int, std::string>, TextRuns> cache;
+    auto key = std::make_pair(font.identity, text);
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    if (cache.size() > 1024)
+        cache.clear();
+
+    const int s = surface->scale;
+    const QString string = QString::fromUtf8(text.data(), int(text.size()));
+    QFontMetrics metrics(font.font);
+    const int margin = font.cellHeight; // glyphs may overhang their advance
+    QImage mask((metrics.horizontalAdvance(string) + 2 * margin) * s,
+                (font.cellHeight + 2 * margin) * s, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.scale(s, s);
+        painter.setFont(font.font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(margin, margin + font.ascent), string);
+    }
+    TextRuns result;
+    std::vector<TextRun>& runs = result.runs;
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
+        for (int x = 0; x < mask.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < mask.width() && qAlpha(row[x]) != 0)
+                ++x;
+            runs.push_back({y - margin * s, start - margin * s, x - margin * s});
+        }
+    }
+    result.bounds = {-margin, -margin, mask.width() / s - margin, mask.height() / s - margin};
+    return cache.emplace(key, std::move(result)).first->second;
+}
+
+void FillTextRuns(int x, int y, const TextRuns& text, std::uint32_t argb) {
+    const int s = surface->scale;
+    const int w = surface->deviceWidth;
+    const int h = surface->deviceHeight;
+    bool changed = false;
+    for (const TextRun& run : text.runs) {
+        int py = y * s + run.y;
+        if (py < 0 || py >= h)
+            continue;
+        int from = std::max(0, x * s + run.x0);
+        int to = std::min(w, x * s + run.x1);
+        std::uint32_t* row = surface->bits + std::ptrdiff_t(py) * surface->stride;
+        for (int px = from; px < to; ++px) {
+            if (row[px] != argb) {
+                row[px] = argb;
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        AddDamage({x + text.bounds.left, y + text.bounds.top, x + text.bounds.right,
+                   y + text.bounds.bottom});
+}
+
+} // namespace
+
+using namespace canvas;
+
+Font CreateFont(const std::string& face, int height, int weight, FontQuality quality) {
+    EnsureStockObjects();
+    bool hardEdges = quality == FontQuality::NonAntialiased;
+    return Font{AddFontSlot(ResolveFont(face, height, weight, hardEdges))};
+}
+
+void DeleteObject(Font font) {
+    if (font.id >= FirstFont && font.id < int(fonts.size()))
+        fonts[font.id] = FontData{};
+}
+
+Font SelectObject(Font font) {
+    Font previous{selectedFont};
+    selectedFont = font.id;
+    return previous;
+}
+
+Colour SetTextColor(Colour colour) {
+    Colour previous = textColour;
+    textColour = colour;
+    return previous;
+}
+
+void TextOut(int x, int y, const std::string& text) {
+    QPainter* p = Painter();
+    if (!p || text.empty())
+        return;
+    const FontData& font = FontOf(selectedFont);
+    if (font.hardEdges) {
+        FillTextRuns(x, y, RunsFor(font, text), 0xFF000000u | textColour);
+        return;
+    }
+    const QString string = QString::fromUtf8(text.data(), int(text.size()));
+    const int advance = QFontMetrics(font.font).horizontalAdvance(string);
+    // Glyphs may overhang their cell; a cell's height either way is room enough.
+    AddDamage({x - font.cellHeight, y - font.cellHeight, x + advance + font.cellHeight,
+               y + 2 * font.cellHeight});
+    p->setFont(font.font);
+    p->setPen(ToQColor(textColour));
+    p->drawText(QPointF(x, y + font.ascent), string);
+}
+
+Size GetTextExtent(const std::string& text) {
+    const FontData& font = FontOf(selectedFont);
+    QFontMetrics metrics(font.font);
+    return Size{metrics.horizontalAdvance(QString::fromUtf8(text.data(), int(text.size()))),
+                font.cellHeight};
+}
+
+} // namespace plat
