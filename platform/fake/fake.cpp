@@ -292,10 +292,6 @@ int DialogSliderPosition() {
     return world.dialog.sliderPos;
 }
 
-bool DialogOpen() {
-    return world.dialog.open;
-}
-
 } // namespace fake
 
 namespace plat {

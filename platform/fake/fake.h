@@ -65,6 +65,5 @@ bool TypeText(int id, const std::string& utf8);
 void MoveSlider(int position);
 bool DialogButtonChecked(int id);
 int DialogSliderPosition();
-bool DialogOpen();
 
 } // namespace fake

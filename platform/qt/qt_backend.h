@@ -50,7 +50,6 @@ class StatusBarWidget : public QWidget {
     StatusBarWidget(int width, int height, QWidget* parent);
     void SetPanes(const int* rightEdges, int panes);
     void SetText(int pane, const QString& text);
-    QString Text(int pane) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

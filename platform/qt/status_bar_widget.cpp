@@ -31,10 +31,6 @@ void StatusBarWidget::SetText(int pane, const QString& text) {
     update();
 }
 
-QString StatusBarWidget::Text(int pane) const {
-    return pane >= 0 && pane < int(texts_.size()) ? texts_[pane] : QString();
-}
-
 void StatusBarWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
