@@ -70,6 +70,9 @@ class WindowTest : public QObject {
         QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier, QPoint(210, 210));
         QCOMPARE(buttonDown, 0);
         QCOMPARE(Paw(), 0);
+        // The paw's hot spot sits between the toes and the pad.
+        QCOMPARE(board->cursor().hotSpot(), QPoint(15, 13));
+        QCOMPARE(board->cursor().pixmap().size(), QSize(32, 32));
     }
 
     void rightButtonIsSwallowed() {
