@@ -142,7 +142,19 @@ void FillTextRuns(int x, int y, const TextRuns& text, std::uint32_t argb) {
     const int w = surface->deviceWidth;
     const int h = surface->deviceHeight;
     bool changed = false;
-    for (const TextRun& run : text.runs) {
+    constexpr std::size_t RunsAhead = 24;
+    const std::size_t count = text.runs.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The runs lie on many rows: asking for a run's pixels a few runs ahead
+        // lets the memory fetch them while this one is written.
+        if (i + RunsAhead < count) {
+            const TextRun& ahead = text.runs[i + RunsAhead];
+            int ay = y * s + ahead.y;
+            int ax = x * s + ahead.x0;
+            if (ay >= 0 && ay < h && ax >= 0 && ax < w)
+                __builtin_prefetch(surface->bits + std::ptrdiff_t(ay) * surface->stride + ax, 1);
+        }
+        const TextRun& run = text.runs[i];
         int py = y * s + run.y;
         if (py < 0 || py >= h)
             continue;
