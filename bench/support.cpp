@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "platform/fake/fake.h"
+#include "tests/support/scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +12,8 @@
 
 void OpenGameInTempDir() {
     static bool ready = false;
-    if (!ready) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "perunoka-bench-XXXXXX").string();
-        ready = mkdtemp(pattern.data()) && chdir(pattern.c_str()) == 0;
-    }
+    if (!ready)
+        ready = !EnterScratchFolder("perunoka-bench").empty();
     fake::Reset();
     ResetShell();
     fake::Start(MainWindowDesc(), MainWindowHandlers());

@@ -14,6 +14,7 @@
 #include "platform/timers.h"
 #include "records/ranking.h"
 #include "records/settings.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -97,15 +98,13 @@ void Histogram(const std::vector<double>& values, double from, double step, int 
     std::printf("  %+.1f and above: %d\n", from + bins * step, counts[std::size_t(bins) + 1]);
 }
 
-void EnterScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "perunoka-harness-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0)
+void EnterHarnessFolder() {
+    if (EnterScratchFolder("perunoka-harness").empty())
         std::exit(1);
 }
 
 void OpenWindow() {
-    EnterScratchFolder();
+    EnterHarnessFolder();
     plat::qt::OpenMainWindow(MainWindowDesc(), MainWindowHandlers());
     if (!QTest::qWaitForWindowExposed(Board()->window()))
         std::exit(1);
@@ -215,7 +214,7 @@ int ReleaseLatency(int clicks) {
 
 // In the child: the first paint of the board after an idle frame was drawn.
 int StartupChild() {
-    EnterScratchFolder();
+    EnterHarnessFolder();
     plat::qt::OpenMainWindow(MainWindowDesc(), MainWindowHandlers());
     PaintWatch watch;
     Board()->installEventFilter(&watch);

@@ -15,6 +15,7 @@
 #include "records/settings.h"
 #include "resources/menu.h"
 #include "tests/support/reset_world.h"
+#include "tests/support/scratch_folder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,15 +28,13 @@
 
 namespace {
 
-void EnterScratchFolder() {
+void EnterFuzzFolder() {
     static bool ready = [] {
         static int argc = 1;
         static char name[] = "records_fuzz";
         static char* argv[] = {name, nullptr};
         fake::Init(argc, argv);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "perunoka-fuzz-XXXXXX").string();
-        return mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0;
+        return !EnterScratchFolder("perunoka-fuzz").empty();
     }();
     if (!ready)
         std::abort();
@@ -44,7 +43,7 @@ void EnterScratchFolder() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchFolder();
+    EnterFuzzFolder();
     ResetWorld();
     {
         std::ofstream out("qp_data.dat", std::ios::binary | std::ios::trunc);

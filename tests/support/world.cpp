@@ -1,5 +1,6 @@
 // World reset and the game-playing helpers the scenario tests share.
 #include "tests/support/world.h"
+#include "tests/support/scratch_folder.h"
 
 #include "app/shell.h"
 #include "app/window.h"
@@ -20,10 +21,8 @@
 void InTempDir::SetUp() {
     char buffer[4096];
     previous = getcwd(buffer, sizeof buffer) ? buffer : "/";
-    std::string pattern = (std::filesystem::temp_directory_path() / "perunoka-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    dir = EnterScratchFolder("perunoka");
+    ASSERT_FALSE(dir.empty());
     ResetWorld();
 }
 

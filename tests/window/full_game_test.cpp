@@ -25,9 +25,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 class FullGameTest : public QObject {
     Q_OBJECT

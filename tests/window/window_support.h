@@ -8,10 +8,7 @@
 #include <QMenuBar>
 #include <QString>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
+#include "tests/support/scratch_folder.h"
 
 inline QMainWindow* MainWindowWidget() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -35,6 +32,5 @@ inline QAction* MenuItem(const char* text) {
 
 // Moves into a new empty folder, where the records file will be made.
 inline bool EnterEmptyFolder(const char* name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
-    return mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0;
+    return !EnterScratchFolder(name).empty();
 }

@@ -24,8 +24,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 class WindowTest : public QObject {
     Q_OBJECT
