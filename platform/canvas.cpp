@@ -45,36 +45,6 @@ int selectedBrush = StockWhiteBrush;
 int selectedFont = SystemFont;
 Colour textColour = RGB(0, 0, 0);
 
-// Where pixels may have changed since the window last took them: the bounds of
-// every shape and stroke drawn. Hard-edged text counts only where it changed a
-// pixel, so the table, written over itself every idle frame, costs the window
-// nothing to show.
-std::vector<Rect> damage;
-constexpr std::size_t MaxDamageRects = 48;
-
-void AddDamage(Rect r) {
-    if (!surface)
-        return;
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    r.right = std::min(r.right, surface->width);
-    r.bottom = std::min(r.bottom, surface->height);
-    if (r.left >= r.right || r.top >= r.bottom)
-        return;
-    if (damage.size() >= MaxDamageRects) {
-        Rect all = r;
-        for (const Rect& d : damage) {
-            all.left = std::min(all.left, d.left);
-            all.top = std::min(all.top, d.top);
-            all.right = std::max(all.right, d.right);
-            all.bottom = std::max(all.bottom, d.bottom);
-        }
-        damage.assign(1, all);
-        return;
-    }
-    damage.push_back(r);
-}
-
 QColor ToQColor(Colour c) {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
 }
@@ -198,60 +168,6 @@ QPolygonF ToPolygon(const Point* points, int count) {
     return polygon;
 }
 
-// One-pixel strokes are written straight into the pixels: the same points
-// always give the same pixels, so white strokes remove
-// black ones exactly, and the idle screen's 216 chains a frame cost little. At
-// a scale of s each step covers an s x s block of device pixels.
-// The pixels as plain values, so that writing one does not make the compiler
-// read the surface's sizes again (an int and a uint32_t may alias).
-struct PixelTarget {
-    std::uint32_t* bits;
-    std::ptrdiff_t stride;
-    int width;
-    int height;
-    int scale;
-};
-
-PixelTarget Target() {
-    return {surface->bits, surface->stride, surface->deviceWidth, surface->deviceHeight,
-            surface->scale};
-}
-
-// Writes one scale x scale block. Strokes do not look at what they cover: a
-// read before every write would cost more than the strokes themselves.
-inline void PlotBlock(const PixelTarget& t, int x, int y, std::uint32_t argb) {
-    for (int py = y; py < y + t.scale; ++py) {
-        if (unsigned(py) >= unsigned(t.height))
-            continue;
-        std::uint32_t* row = t.bits + py * t.stride;
-        for (int px = x; px < x + t.scale; ++px) {
-            if (unsigned(px) < unsigned(t.width))
-                row[px] = argb;
-        }
-    }
-}
-
-// A digital differential analyser: one step along the longer axis per pixel,
-// the other coordinate in 16.16 fixed point rounded to the nearest pixel.
-void StrokeSegment(const PixelTarget& t, Point a, Point b, std::uint32_t argb) {
-    const int x0 = a.x * t.scale, y0 = a.y * t.scale;
-    const int dx = b.x * t.scale - x0, dy = b.y * t.scale - y0;
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps == 0) {
-        PlotBlock(t, x0, y0, argb);
-        return;
-    }
-    const std::int64_t stepX = (std::int64_t(dx) << 16) / steps;
-    const std::int64_t stepY = (std::int64_t(dy) << 16) / steps;
-    std::int64_t fx = (std::int64_t(x0) << 16) + 0x8000;
-    std::int64_t fy = (std::int64_t(y0) << 16) + 0x8000;
-    for (int i = 0; i <= steps; ++i) {
-        PlotBlock(t, int(fx >> 16), int(fy >> 16), argb);
-        fx += stepX;
-        fy += stepY;
-    }
-}
-
 } // namespace canvas
 
 using namespace canvas;
@@ -263,6 +179,7 @@ void CreateCanvas(int width, int height) {
     surface->width = width;
     surface->height = height;
     surface->scale = std::max(1, backend::CanvasScale());
+    ResetDamage(width, height, surface->scale);
     surface->image = QImage(width * surface->scale, height * surface->scale, QImage::Format_RGB32);
     surface->image.setDevicePixelRatio(surface->scale);
     surface->image.fill(Qt::white);
@@ -281,7 +198,7 @@ void CreateCanvas(int width, int height) {
 }
 
 void DeleteCanvas() {
-    damage.clear();
+    ResetDamage(0, 0, 1);
     if (!surface)
         return;
     surface->painter->end();
@@ -402,28 +319,25 @@ void PolyPolyline(const Point* points, const int* counts, int chains) {
     if (!p)
         return;
     const PenData& pen = PenOf(selectedPen);
-    const bool direct = pen.width <= 1;
-    const std::uint32_t argb = 0xFF000000u | pen.colour;
-    const PixelTarget target = Target();
-    if (!direct)
-        p->setPen(StrokePen());
-    const int margin = direct ? 1 : pen.width;
+    if (pen.width <= 1) {
+        StrokeChains(points, counts, chains, pen.colour);
+        return;
+    }
+    p->setPen(StrokePen());
     for (int k = 0; k < chains; ++k) {
         if (counts[k] < 1)
             continue;
         Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
-        for (int i = 0; i < counts[k]; ++i) {
+        for (int i = 1; i < counts[k]; ++i) {
             bounds.left = std::min(bounds.left, points[i].x);
             bounds.top = std::min(bounds.top, points[i].y);
             bounds.right = std::max(bounds.right, points[i].x);
             bounds.bottom = std::max(bounds.bottom, points[i].y);
-            if (direct && i > 0)
-                StrokeSegment(target, points[i - 1], points[i], argb);
         }
-        if (!direct && counts[k] >= 2)
+        if (counts[k] >= 2)
             p->drawPolyline(ToPolygon(points, counts[k]));
-        AddDamage({bounds.left - margin, bounds.top - margin, bounds.right + margin + 1,
-                   bounds.bottom + margin + 1});
+        AddDamage({bounds.left - pen.width, bounds.top - pen.width, bounds.right + pen.width + 1,
+                   bounds.bottom + pen.width + 1});
         points += counts[k];
     }
 }
@@ -435,23 +349,6 @@ void InvalidateRect(const Rect& rect) {
 void InvalidateWindow() {
     if (surface)
         backend::CanvasInvalidated(Rect{0, 0, surface->width, surface->height});
-}
-
-std::vector<Rect> backend::TakeCanvasDamage(const Rect& rect) {
-    std::vector<Rect> taken;
-    std::vector<Rect> kept;
-    for (const Rect& d : damage) {
-        Rect part{std::max(d.left, rect.left), std::max(d.top, rect.top),
-                  std::min(d.right, rect.right), std::min(d.bottom, rect.bottom)};
-        if (part.left < part.right && part.top < part.bottom)
-            taken.push_back(part);
-        bool inside = d.left >= rect.left && d.top >= rect.top && d.right <= rect.right &&
-                      d.bottom <= rect.bottom;
-        if (!inside)
-            kept.push_back(d);
-    }
-    damage.swap(kept);
-    return taken;
 }
 
 int CanvasScale() {

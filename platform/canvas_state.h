@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,7 +52,49 @@ FontData& FontOf(int id);
 int AddFontSlot(const FontData& value);
 QPainter* Painter();
 QColor ToQColor(Colour c);
+// One-pixel strokes along each chain, written straight into the pixels.
+void StrokeChains(const Point* points, const int* counts, int chains, Colour colour);
+
 // Records that pixels inside `r` (board pixels) may have changed.
 void AddDamage(Rect r);
+// Forgets all changes, for a Canvas of this size (0 x 0 when there is none).
+void ResetDamage(int width, int height, int scale);
+
+// Marks the tiles under device pixels as they are written, with one stamp for
+// the whole drawing call.
+struct TileMarker {
+    unsigned char* dirty;
+    std::uint64_t* written;
+    const int* columnOf;
+    const int* rowOffset;
+    int deviceWidth;
+    int deviceHeight;
+    std::uint64_t stamp;
+
+    // Every tile under the device rectangle between (x0, y0) and (x1, y1),
+    // corners included, in any order; parts off the Canvas are left out.
+    void MarkBetween(int x0, int y0, int x1, int y1) {
+        const int left = std::max(std::min(x0, x1), 0);
+        const int right = std::min(std::max(x0, x1), deviceWidth - 1);
+        const int top = std::max(std::min(y0, y1), 0);
+        const int bottom = std::min(std::max(y0, y1), deviceHeight - 1);
+        if (left > right || top > bottom)
+            return;
+        const int firstColumn = columnOf[left], lastColumn = columnOf[right];
+        for (int row = rowOffset[top]; row <= rowOffset[bottom]; row += rowStep) {
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                dirty[row + column] = 1;
+                written[row + column] = stamp;
+            }
+        }
+    }
+    int rowStep; // tiles in a row
+};
+TileMarker BeginMarking();
+// The stamp of the latest write; every later write has a greater one.
+std::uint64_t LastStamp();
+// Whether a tile under device row `deviceY`, columns deviceX0 .. deviceX1 - 1
+// (on the Canvas, deviceX0 < deviceX1) was written after `since`.
+bool WrittenSince(int deviceY, int deviceX0, int deviceX1, std::uint64_t since);
 
 } // namespace plat::canvas

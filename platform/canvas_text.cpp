@@ -90,14 +90,24 @@ struct TextRun {
     int x1; // one past the last pixel
 };
 
+// Where a text was drawn and the stamp of the Canvas just after it: while no
+// tile under a run is written later, that run's pixels are still the text's.
+struct Placement {
+    int x;
+    int y;
+    std::uint32_t argb;
+    std::uint64_t drawnAt;
+};
+
 struct TextRuns {
     std::vector<TextRun> runs; // in device pixels from the text's origin
     Rect bounds;               // in board pixels from the text's origin
+    std::vector<Placement> placements;
 };
 
-const TextRuns& RunsFor(const FontData& font, const std::string& text) {
-    static std::map<std::pair<int, std::string>, TextRuns> cache;
-    auto key = std::make_pair(font.identity, text);
+TextRuns& RunsFor(const FontData& font, const std::string& text) {
+    static std::map<std::tuple<int, int, std::string>, TextRuns> cache;
+    auto key = std::make_tuple(font.identity, surface->scale, text);
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
@@ -137,14 +147,33 @@ const TextRuns& RunsFor(const FontData& font, const std::string& text) {
     return cache.emplace(key, std::move(result)).first->second;
 }
 
-void FillTextRuns(int x, int y, const TextRuns& text, std::uint32_t argb) {
+Placement& PlacementOf(TextRuns& text, int x, int y, std::uint32_t argb) {
+    for (Placement& placement : text.placements) {
+        if (placement.x == x && placement.y == y && placement.argb == argb)
+            return placement;
+    }
+    if (text.placements.size() >= 16)
+        text.placements.clear();
+    return text.placements.emplace_back(Placement{x, y, argb, 0});
+}
+
+void FillTextRuns(int x, int y, TextRuns& text, std::uint32_t argb) {
     const int s = surface->scale;
     const int w = surface->deviceWidth;
     const int h = surface->deviceHeight;
-    bool changed = false;
+    Placement& placement = PlacementOf(text, x, y, argb);
+    TileMarker marks = BeginMarking();
     constexpr std::size_t RunsAhead = 24;
     const std::size_t count = text.runs.size();
     for (std::size_t i = 0; i < count; ++i) {
+        const TextRun& run = text.runs[i];
+        int py = y * s + run.y;
+        if (py < 0 || py >= h)
+            continue;
+        int from = std::max(0, x * s + run.x0);
+        int to = std::min(w, x * s + run.x1);
+        if (from >= to || !WrittenSince(py, from, to, placement.drawnAt))
+            continue;
         // The runs lie on many rows: asking for a run's pixels a few runs ahead
         // lets the memory fetch them while this one is written.
         if (i + RunsAhead < count) {
@@ -154,23 +183,15 @@ void FillTextRuns(int x, int y, const TextRuns& text, std::uint32_t argb) {
             if (ay >= 0 && ay < h && ax >= 0 && ax < w)
                 __builtin_prefetch(surface->bits + std::ptrdiff_t(ay) * surface->stride + ax, 1);
         }
-        const TextRun& run = text.runs[i];
-        int py = y * s + run.y;
-        if (py < 0 || py >= h)
-            continue;
-        int from = std::max(0, x * s + run.x0);
-        int to = std::min(w, x * s + run.x1);
         std::uint32_t* row = surface->bits + std::ptrdiff_t(py) * surface->stride;
         for (int px = from; px < to; ++px) {
             if (row[px] != argb) {
                 row[px] = argb;
-                changed = true;
+                marks.MarkBetween(px, py, px, py);
             }
         }
     }
-    if (changed)
-        AddDamage({x + text.bounds.left, y + text.bounds.top, x + text.bounds.right,
-                   y + text.bounds.bottom});
+    placement.drawnAt = LastStamp();
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class CanvasTest : public testing::TestWithParam<int> {
@@ -90,6 +92,38 @@ TEST_P(CanvasTest, WhiteStrokesRemoveExactlyTheBlackOnes) {
     EXPECT_TRUE(Filled({0, 0, 639, 479}, White));
 }
 
+// Copies of one small chain are written from the pixels of the first one; each
+// must cover what stepping along its own segments covers, and a copy the edge
+// of the Canvas cuts off is stepped along.
+TEST_P(CanvasTest, MovedCopiesOfASmallChainCoverTheSamePixelsMoved) {
+    const int s = GetParam();
+    const plat::Point shape[] = {{0, 0}, {7, -3}, {9, 6}, {-4, 8}, {-1, 2}, {0, 0}};
+    const plat::Point origins[] = {{-2, 100}, {200, 100}, {300, 300}};
+    std::vector<plat::Point> points;
+    for (plat::Point origin : origins) {
+        for (plat::Point p : shape)
+            points.push_back({origin.x + p.x, origin.y + p.y});
+    }
+    int counts[] = {6, 6, 6};
+    plat::SelectObject(plat::GetStockObject(StockPen::Black));
+    plat::PolyPolyline(points.data(), counts, 3);
+
+    int compared = 0;
+    for (int y = 95 * s; y < 110 * s; ++y) {
+        for (int x = 0; x < 8 * s; ++x) {
+            const plat::Colour cut = plat::CanvasDevicePixel(x, y);
+            EXPECT_EQ(plat::CanvasDevicePixel(x + 202 * s, y), cut) << x << "," << y;
+            EXPECT_EQ(plat::CanvasDevicePixel(x + 302 * s, y + 200 * s), cut) << x << "," << y;
+            compared += cut == Black;
+        }
+    }
+    EXPECT_GT(compared, 10);
+
+    plat::SelectObject(plat::GetStockObject(StockPen::White));
+    plat::PolyPolyline(points.data(), counts, 3);
+    EXPECT_TRUE(Filled({0, 0, 639, 479}, White));
+}
+
 TEST_P(CanvasTest, FontHeightIsTheCellHeight) {
     plat::Font font = plat::CreateFont("Century Gothic", 78, 1000);
     plat::SelectObject(font);
@@ -127,15 +161,30 @@ TEST(CanvasDamage, OnlyChangedPixelsNeedShowingAgain) {
     const plat::Rect all{0, 0, 639, 479};
     plat::backend::TakeCanvasDamage(all);
 
+    // A long slanting line: what changed is the strip along it, not its box.
     const plat::Point chain[] = {{10, 10}, {200, 40}};
     plat::SelectObject(plat::GetStockObject(plat::StockPen::Black));
     plat::Polyline(chain, 2);
     std::vector<plat::Rect> damage = plat::backend::TakeCanvasDamage(all);
-    ASSERT_EQ(damage.size(), 1u);
-    EXPECT_LE(damage[0].left, 10);
-    EXPECT_GE(damage[0].right, 201);
-    EXPECT_LE(damage[0].top, 10);
-    EXPECT_GE(damage[0].bottom, 41);
+    auto covered = [&](int x, int y) {
+        for (const plat::Rect& r : damage) {
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                return true;
+        }
+        return false;
+    };
+    int area = 0;
+    for (const plat::Rect& r : damage)
+        area += (r.right - r.left) * (r.bottom - r.top);
+    for (int y = 0; y < 479; ++y) {
+        for (int x = 0; x < 639; ++x) {
+            if (plat::CanvasPixel(x, y) == Black) {
+                EXPECT_TRUE(covered(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_FALSE(covered(195, 12)) << "the far corner of the line's box";
+    EXPECT_LT(area, 191 * 31 * 3 / 4);
     EXPECT_TRUE(plat::backend::TakeCanvasDamage(all).empty()) << "taken once";
 
     plat::Font font =

@@ -25,6 +25,18 @@ bool IdleHookAllowed() {
     return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
 }
 
+// The idle frame goes to the screen before the loop waits again.
+void RunIdleHook() {
+    BoardWidget* board = window ? window->Board() : nullptr;
+    if (board)
+        board->HoldForFlush(true);
+    handlers.OnIdle();
+    if (board) {
+        board->HoldForFlush(false);
+        board->Flush();
+    }
+}
+
 } // namespace
 
 const WindowHandlers& Handlers() {
@@ -59,7 +71,7 @@ void ClearPostedQuit() {
 int RunMainLoop() {
     while (!quitPosted) {
         if (handlers.OnIdle && IdleHookAllowed())
-            handlers.OnIdle();
+            RunIdleHook();
         if (quitPosted)
             break;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstring>
 
 namespace plat::qt {
 
@@ -49,9 +51,14 @@ void BoardWidget::DeliverRelease(const QPoint& boardPos) {
     }
 }
 
-void BoardWidget::Invalidate(const QRect& area) {
-    pending_ |= area;
-    update(area);
+void BoardWidget::Invalidate(const QRegion& area) {
+    pending_ += area;
+    if (!heldForFlush_)
+        update(area);
+}
+
+void BoardWidget::HoldForFlush(bool hold) {
+    heldForFlush_ = hold;
 }
 
 void BoardWidget::Flush() {
@@ -59,11 +66,42 @@ void BoardWidget::Flush() {
         repaint(pending_);
 }
 
+// Copies the region's rows straight into the window's backing image when it is
+// plain 32-bit memory at the Canvas's resolution; false when it is not.
+bool BoardWidget::CopyToBackingImage(const QImage& image, const QRegion& region) {
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* target = static_cast<QImage*>(device);
+    const QImage::Format format = target->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        target->devicePixelRatio() != image.devicePixelRatio())
+        return false;
+    const int s = int(image.devicePixelRatio());
+    const QPoint offset = mapTo(window(), QPoint(0, 0)) * s;
+    const QRect targetArea = target->rect();
+    for (const QRect& r : region) {
+        const QRect from(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
+        const QRect to = from.translated(offset) & targetArea;
+        if (to.isEmpty())
+            continue;
+        const QPoint source = to.topLeft() - offset;
+        for (int y = 0; y < to.height(); ++y)
+            std::memcpy(target->scanLine(to.y() + y) + to.x() * 4,
+                        image.constScanLine(source.y() + y) + source.x() * 4,
+                        std::size_t(to.width()) * 4);
+    }
+    return true;
+}
+
 void BoardWidget::paintEvent(QPaintEvent* event) {
-    if (event->rect().contains(pending_))
-        pending_ = QRect();
-    QPainter painter(this);
+    pending_ -= event->region();
     const QImage* image = plat::CanvasImage();
+    if (image && CopyToBackingImage(*image, event->region()))
+        return;
+    QPainter painter(this);
     if (!image) {
         painter.fillRect(event->rect(), Qt::white);
         return;
@@ -208,13 +246,17 @@ int CanvasScale() {
 void CanvasInvalidated(const Rect& rect) {
     if (!qt::Window())
         return;
-    // Platform: one rectangle around the changes; a region of many small ones
-    // costs more to flush to the screen than the pixels it saves.
-    QRect area;
-    for (const Rect& part : TakeCanvasDamage(rect))
-        area |= QRect(part.left, part.top, part.right - part.left, part.bottom - part.top);
-    if (!area.isEmpty())
-        qt::Window()->Board()->Invalidate(area);
+    const std::vector<Rect> parts = TakeCanvasDamage(rect);
+    if (parts.empty())
+        return;
+    // The parts come row by row and left to right, as a region keeps them.
+    std::vector<QRect> rects;
+    rects.reserve(parts.size());
+    for (const Rect& part : parts)
+        rects.emplace_back(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    QRegion area;
+    area.setRects(rects.data(), int(rects.size()));
+    qt::Window()->Board()->Invalidate(area);
 }
 
 } // namespace backend

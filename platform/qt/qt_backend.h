@@ -5,6 +5,7 @@
 #include "platform/window.h"
 
 #include <QMainWindow>
+#include <QRegion>
 #include <QWidget>
 
 #include <map>
@@ -30,8 +31,11 @@ class BoardWidget : public QWidget {
     bool OnBoard(const QPoint& p) const;
     void DeliverRelease(const QPoint& boardPos);
     // Marks a part for repainting; Flush paints what is marked at once.
-    void Invalidate(const QRect& area);
+    void Invalidate(const QRegion& area);
     void Flush();
+    // While set, marked parts wait for the caller's Flush instead of asking
+    // the event loop for a repaint: one wake-up less per idle frame.
+    void HoldForFlush(bool hold);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,7 +46,9 @@ class BoardWidget : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    QRect pending_;
+    bool CopyToBackingImage(const QImage& image, const QRegion& region);
+    QRegion pending_;
+    bool heldForFlush_ = false;
 };
 
 class StatusBarWidget : public QWidget {
