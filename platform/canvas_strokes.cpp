@@ -88,10 +88,11 @@ void MarkSegment(int scale, TileMarker& marks, Point a, Point b) {
     }
 }
 
-// The device pixels of a small chain, from the pixel of its first point. A
-// chain moved by whole board pixels covers the same pixels moved as far, so
-// the next chain of the same shape (the idle screen's 102 small outlines a
-// pass) is written from this list without stepping along its segments again.
+// The device pixels of a chain, from the pixel of its first point. A chain
+// moved by whole board pixels covers the same pixels moved as far, so the next
+// chain of the same shape (the idle screen draws each of its two shapes
+// several times a pass) is written from this list without stepping along its
+// segments again.
 struct ChainPixels {
     std::vector<Point> shape; // each point from the one before
     int scale = 0;
@@ -155,10 +156,24 @@ bool WriteChain(const ChainPixels& pixels, const PixelTarget& t, Point origin, s
 // for telling the window what changed.
 constexpr int SmallChain = 40;
 
+// The shapes of the last chains seen: the idle screen alternates a large
+// outline with seventeen small ones.
+ChainPixels& PixelsFor(const PixelTarget& t, const Point* points, int count) {
+    static ChainPixels recorded[2];
+    static int older = 0;
+    for (ChainPixels& pixels : recorded) {
+        if (SameShape(pixels, t, points, count))
+            return pixels;
+    }
+    ChainPixels& pixels = recorded[older];
+    older = 1 - older;
+    RecordChain(pixels, t, points, count);
+    return pixels;
+}
+
 } // namespace
 
 void StrokeChains(const Point* points, const int* counts, int chains, Colour colour) {
-    static ChainPixels recorded;
     const std::uint32_t argb = 0xFF000000u | colour;
     const PixelTarget t = Target();
     TileMarker marks = BeginMarking();
@@ -174,23 +189,19 @@ void StrokeChains(const Point* points, const int* counts, int chains, Colour col
             bounds.right = std::max(bounds.right, points[i].x);
             bounds.bottom = std::max(bounds.bottom, points[i].y);
         }
+        if (!WriteChain(PixelsFor(t, points, count), t, points[0], argb)) {
+            for (int i = 1; i < count; ++i)
+                WalkSegment(t.scale, points[i - 1], points[i], plot);
+        }
         if (bounds.right - bounds.left <= SmallChain && bounds.bottom - bounds.top <= SmallChain) {
-            if (!SameShape(recorded, t, points, count))
-                RecordChain(recorded, t, points, count);
-            if (!WriteChain(recorded, t, points[0], argb)) {
-                for (int i = 1; i < count; ++i)
-                    WalkSegment(t.scale, points[i - 1], points[i], plot);
-            }
             marks.MarkBetween(bounds.left * t.scale, bounds.top * t.scale,
                               bounds.right * t.scale + t.scale - 1,
                               bounds.bottom * t.scale + t.scale - 1);
         } else {
             // A large chain marks the tiles along its segments: its bounds
             // would take in the empty middle of the outline.
-            for (int i = 1; i < count; ++i) {
-                WalkSegment(t.scale, points[i - 1], points[i], plot);
+            for (int i = 1; i < count; ++i)
                 MarkSegment(t.scale, marks, points[i - 1], points[i]);
-            }
         }
     }
 }
