@@ -135,7 +135,7 @@ void RecordChain(ChainPixels& pixels, const PixelTarget& t, const Point* points,
             pixels.bottom = std::max(pixels.bottom, y + t.scale - 1);
         });
     }
-    std::sort(pixels.offsets.begin(), pixels.offsets.end());
+    // Each segment starts on the pixel the one before ended on.
     pixels.offsets.erase(std::unique(pixels.offsets.begin(), pixels.offsets.end()),
                          pixels.offsets.end());
 }
