@@ -1,8 +1,8 @@
-// The Canvas in tiles of 16 x 16 board pixels: which tiles changed since the
+// The Canvas in tiles of 8 x 8 board pixels: which tiles changed since the
 // window last took them, and when each was last written.
 // The idle figures are thin lines spread over the whole board: their bounding
-// box is nearly all of it, while the tiles they touch are about a fifth, and
-// only those are copied to the screen. The table is written over them every
+// box is half the board or more, while the tiles they touch are about a fifth
+// of it, and only those are copied to the screen. The table is written over them every
 // frame; where no tile under a text was written since it was last drawn, its
 // pixels are known to be there still.
 #include "platform/backend.h"
@@ -14,7 +14,7 @@ namespace plat::canvas {
 
 namespace {
 
-constexpr int TileShift = 4;
+constexpr int TileShift = 3;
 constexpr int TileSize = 1 << TileShift;
 
 struct TileGrid {

@@ -71,14 +71,15 @@ template <typename Plot> void WalkSegment(int scale, Point a, Point b, Plot&& pl
     }
 }
 
-// The tiles under a segment's pixels, found sixteen steps at a time: the
-// pixels between two such points lie in the box the two span.
+// The tiles under a segment's pixels, found eight steps at a time: the pixels
+// between two such points lie in the box the two span.
 void MarkSegment(int scale, TileMarker& marks, Point a, Point b) {
+    constexpr int Stride = 8;
     const SegmentSteps s = StepsOf(scale, a, b);
     const int block = scale - 1;
     int fromX = int(s.x >> 16), fromY = int(s.y >> 16);
-    for (int i = 0; i < s.steps || i == 0; i += 16) {
-        const int step = std::min(i + 16, s.steps);
+    for (int i = 0; i < s.steps || i == 0; i += Stride) {
+        const int step = std::min(i + Stride, s.steps);
         const int toX = int((s.x + s.stepX * step) >> 16);
         const int toY = int((s.y + s.stepY * step) >> 16);
         marks.MarkBetween(std::min(fromX, toX), std::min(fromY, toY), std::max(fromX, toX) + block,
