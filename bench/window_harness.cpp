@@ -4,6 +4,8 @@
 //   window_harness release [clicks]   release on a covered box to the end of its repaint
 //   window_harness startup [runs]     process start to the first idle frame painted
 //   window_harness memory             resident memory after a whole game
+//   window_harness floor [seconds]    what a bare window costs here at twenty ticks
+//                                     a second, without and with a one-pixel repaint
 // The harness plays the game itself; to keep runs short it ends pauses early
 // and chooses the box count and level of each round.
 #include "app/shell.h"
@@ -17,8 +19,12 @@
 #include "tests/support/scratch_folder.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QImage>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -301,6 +308,59 @@ int Memory() {
     return 0;
 }
 
+// A plain widget that shows one pixel of an image, the least a repaint can do.
+class PixelWidget : public QWidget {
+  public:
+    PixelWidget() : image_(639, 499, QImage::Format_RGB32) {
+        image_.fill(Qt::white);
+        setFixedSize(639, 499);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.drawImage(event->rect(), image_, event->rect());
+    }
+
+  private:
+    QImage image_;
+};
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The share of one core a bare window takes, ticking twenty times a second,
+// first without painting and then repainting one pixel at each tick: below
+// these no program that shows a frame at every tick can go.
+int Floor(int seconds) {
+    PixelWidget widget;
+    widget.show();
+    QTest::qWait(1000);
+    for (bool paint : {false, true}) {
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (paint)
+                widget.repaint(0, 0, 1, 1);
+        });
+        tick.start(50);
+        // An event loop of its own: QTest::qWait would wake every 10 ms.
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        const double before = ProcessCpuSeconds();
+        loop.exec();
+        const double used = ProcessCpuSeconds() - before;
+        std::printf("bare window, 20 ticks a second, %s: %.2f %% of one core over %d s\n",
+                    paint ? "one pixel repainted" : "nothing painted", 100 * used / seconds,
+                    seconds);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -318,8 +378,11 @@ int main(int argc, char** argv) {
         code = ReleaseLatency(count > 0 ? count : 500);
     else if (std::strcmp(mode, "memory") == 0)
         code = Memory();
+    else if (std::strcmp(mode, "floor") == 0)
+        code = Floor(count > 0 ? count : 30);
     else
-        std::fprintf(stderr, "usage: window_harness display|release|startup|memory [count]\n");
+        std::fprintf(stderr,
+                     "usage: window_harness display|release|startup|memory|floor [count]\n");
     plat::qt::CloseMainWindow();
     return code;
 }
