@@ -162,34 +162,39 @@ void FillTextRuns(int x, int y, TextRuns& text, std::uint32_t argb) {
     const int w = surface->deviceWidth;
     const int h = surface->deviceHeight;
     Placement& placement = PlacementOf(text, x, y, argb);
+    // Only runs under tiles written since the text was last drawn here can
+    // differ from it; the rest are passed over without reading their pixels.
+    struct DueRun {
+        std::uint32_t* row;
+        int y, from, to;
+    };
+    static std::vector<DueRun> due;
+    due.clear();
+    for (const TextRun& run : text.runs) {
+        const int py = y * s + run.y;
+        const int from = std::max(0, x * s + run.x0);
+        const int to = std::min(w, x * s + run.x1);
+        if (py >= 0 && py < h && from < to && WrittenSince(py, from, to, placement.drawnAt))
+            due.push_back({surface->bits + std::ptrdiff_t(py) * surface->stride, py, from, to});
+    }
     TileMarker marks = BeginMarking();
-    constexpr std::size_t RunsAhead = 24;
-    const std::size_t count = text.runs.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const TextRun& run = text.runs[i];
-        int py = y * s + run.y;
-        if (py < 0 || py >= h)
-            continue;
-        int from = std::max(0, x * s + run.x0);
-        int to = std::min(w, x * s + run.x1);
-        if (from >= to || !WrittenSince(py, from, to, placement.drawnAt))
-            continue;
-        // The runs lie on many rows: asking for a run's pixels a few runs ahead
-        // lets the memory fetch them while this one is written.
-        if (i + RunsAhead < count) {
-            const TextRun& ahead = text.runs[i + RunsAhead];
-            int ay = y * s + ahead.y;
-            int ax = x * s + ahead.x0;
-            if (ay >= 0 && ay < h && ax >= 0 && ax < w)
-                __builtin_prefetch(surface->bits + std::ptrdiff_t(ay) * surface->stride + ax, 1);
-        }
-        std::uint32_t* row = surface->bits + std::ptrdiff_t(py) * surface->stride;
-        for (int px = from; px < to; ++px) {
-            if (row[px] != argb) {
-                row[px] = argb;
-                marks.MarkBetween(px, py, px, py);
+    // The runs lie on many rows: asking for a run's pixels a few runs ahead
+    // lets the memory fetch them while this one is written.
+    constexpr std::size_t RunsAhead = 8;
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        if (i + RunsAhead < due.size())
+            __builtin_prefetch(due[i + RunsAhead].row + due[i + RunsAhead].from, 1);
+        const DueRun& run = due[i];
+        int first = run.to, last = run.from - 1;
+        for (int px = run.from; px < run.to; ++px) {
+            if (run.row[px] != argb) {
+                run.row[px] = argb;
+                first = std::min(first, px);
+                last = px;
             }
         }
+        if (first <= last)
+            marks.MarkBetween(first, run.y, last, run.y);
     }
     placement.drawnAt = LastStamp();
 }
