@@ -11,7 +11,6 @@
 #include <QPolygonF>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace plat {
 namespace canvas {
@@ -44,6 +43,17 @@ int selectedPen = StockBlackPen;
 int selectedBrush = StockWhiteBrush;
 int selectedFont = SystemFont;
 Colour textColour = RGB(0, 0, 0);
+
+Rect ChainBounds(const Point* points, int count) {
+    Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        bounds.left = std::min(bounds.left, points[i].x);
+        bounds.top = std::min(bounds.top, points[i].y);
+        bounds.right = std::max(bounds.right, points[i].x);
+        bounds.bottom = std::max(bounds.bottom, points[i].y);
+    }
+    return bounds;
+}
 
 QColor ToQColor(Colour c) {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
@@ -327,13 +337,7 @@ void PolyPolyline(const Point* points, const int* counts, int chains) {
     for (int k = 0; k < chains; ++k) {
         if (counts[k] < 1)
             continue;
-        Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
-        for (int i = 1; i < counts[k]; ++i) {
-            bounds.left = std::min(bounds.left, points[i].x);
-            bounds.top = std::min(bounds.top, points[i].y);
-            bounds.right = std::max(bounds.right, points[i].x);
-            bounds.bottom = std::max(bounds.bottom, points[i].y);
-        }
+        const Rect bounds = ChainBounds(points, counts[k]);
         if (counts[k] >= 2)
             p->drawPolyline(ToPolygon(points, counts[k]));
         AddDamage({bounds.left - pen.width, bounds.top - pen.width, bounds.right + pen.width + 1,

@@ -2,9 +2,9 @@
 // window last took them, and when each was last written.
 // The idle figures are thin lines spread over the whole board: their bounding
 // box is half the board or more, while the tiles they touch are about a fifth
-// of it, and only those are copied to the screen. The table is written over them every
-// frame; where no tile under a text was written since it was last drawn, its
-// pixels are known to be there still.
+// of it, and only those are copied to the screen. The table is written over
+// them every frame; where no tile under a text was written since it was last
+// drawn, its pixels are known to be there still.
 #include "platform/backend.h"
 #include "platform/canvas_state.h"
 

@@ -1,5 +1,5 @@
-// What the canvas's two files share: the surface, the font table and the
-// bookkeeping of changed areas. Nothing outside platform/canvas*.cpp sees it.
+// What the canvas's files share: the surface, the font table, the strokes and
+// the bookkeeping of changed areas. Nothing outside platform/canvas*.cpp sees it.
 #pragma once
 
 #include "platform/canvas.h"
@@ -52,6 +52,8 @@ FontData& FontOf(int id);
 int AddFontSlot(const FontData& value);
 QPainter* Painter();
 QColor ToQColor(Colour c);
+// The smallest and largest coordinates of a chain of count >= 1 points.
+Rect ChainBounds(const Point* points, int count);
 // One-pixel strokes along each chain, written straight into the pixels.
 void StrokeChains(const Point* points, const int* counts, int chains, Colour colour);
 
@@ -70,6 +72,7 @@ struct TileMarker {
     int deviceWidth;
     int deviceHeight;
     std::uint64_t stamp;
+    int rowStep; // tiles in a row
 
     // Every tile under the device rectangle between (x0, y0) and (x1, y1),
     // corners included, in any order; parts off the Canvas are left out.
@@ -88,7 +91,6 @@ struct TileMarker {
             }
         }
     }
-    int rowStep; // tiles in a row
 };
 TileMarker BeginMarking();
 // The stamp of the latest write; every later write has a greater one.

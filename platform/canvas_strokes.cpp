@@ -98,7 +98,7 @@ struct ChainPixels {
     std::vector<Point> shape; // each point from the one before
     int scale = 0;
     std::ptrdiff_t stride = 0;
-    std::vector<std::ptrdiff_t> offsets;          // in address order, each once
+    std::vector<std::ptrdiff_t> offsets;          // along the chain, each joint once
     int left = 0, top = 0, right = 0, bottom = 0; // device bounds, inclusive
 };
 
@@ -183,13 +183,7 @@ void StrokeChains(const Point* points, const int* counts, int chains, Colour col
         const int count = counts[k];
         if (count < 2)
             continue; // a single point draws nothing
-        Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
-        for (int i = 1; i < count; ++i) {
-            bounds.left = std::min(bounds.left, points[i].x);
-            bounds.top = std::min(bounds.top, points[i].y);
-            bounds.right = std::max(bounds.right, points[i].x);
-            bounds.bottom = std::max(bounds.bottom, points[i].y);
-        }
+        const Rect bounds = ChainBounds(points, count);
         if (!WriteChain(PixelsFor(t, points, count), t, points[0], argb)) {
             for (int i = 1; i < count; ++i)
                 WalkSegment(t.scale, points[i - 1], points[i], plot);

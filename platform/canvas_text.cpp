@@ -101,7 +101,6 @@ struct Placement {
 
 struct TextRuns {
     std::vector<TextRun> runs; // in device pixels from the text's origin
-    Rect bounds;               // in board pixels from the text's origin
     std::vector<Placement> placements;
 };
 
@@ -143,7 +142,6 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
             runs.push_back({y - margin * s, start - margin * s, x - margin * s});
         }
     }
-    result.bounds = {-margin, -margin, mask.width() / s - margin, mask.height() / s - margin};
     return cache.emplace(key, std::move(result)).first->second;
 }
 
