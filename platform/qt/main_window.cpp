@@ -96,8 +96,39 @@ bool BoardWidget::CopyToBackingImage(const QImage& image, const QRegion& region)
     return true;
 }
 
+void BoardWidget::PresentDirectly() {
+    presenter_ = X11Presenter::Open(this);
+    if (presenter_) {
+        // Qt paints nothing of the board then; paintEvent puts the pixels.
+        setAttribute(Qt::WA_PaintOnScreen);
+    }
+}
+
+QPaintEngine* BoardWidget::paintEngine() const {
+    return presenter_ ? nullptr : QWidget::paintEngine();
+}
+
+// False when the board has to be painted through Qt instead: grab() renders it
+// into an image, or the window's resolution is no longer the Canvas's (it moved
+// to another screen), after which the board stays with Qt.
+bool BoardWidget::PresentToWindow(const QRegion& region) {
+    if (!presenter_ || redirected(nullptr))
+        return false;
+    const QImage* image = plat::CanvasImage();
+    if (!image)
+        return true; // nothing drawn yet; the first drawing invalidates the board
+    if (devicePixelRatio() == image->devicePixelRatio() && presenter_->Present(*image, region))
+        return true;
+    presenter_.reset();
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    update();
+    return true;
+}
+
 void BoardWidget::paintEvent(QPaintEvent* event) {
     pending_ -= event->region();
+    if (PresentToWindow(event->region()))
+        return;
     const QImage* image = plat::CanvasImage();
     if (image && CopyToBackingImage(*image, event->region()))
         return;
@@ -168,6 +199,7 @@ MainWindow::MainWindow(const WindowDesc& desc)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     setFixedSize(sizeHint());
+    board_->PresentDirectly();
 }
 
 void MainWindow::BuildMenu(const WindowDesc& desc) {

@@ -2,6 +2,7 @@
 // the handler table, and the canvas image. Nothing outside platform/qt sees it.
 #pragma once
 
+#include "platform/qt/x11_presenter.h"
 #include "platform/window.h"
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 
 class QAction;
 class QImage;
@@ -36,6 +38,10 @@ class BoardWidget : public QWidget {
     // While set, marked parts wait for the caller's Flush instead of asking
     // the event loop for a repaint: one wake-up less per idle frame.
     void HoldForFlush(bool hold);
+    // Shows the board through its own X window where the display allows it
+    // (see X11Presenter); elsewhere Qt's backing store does.
+    void PresentDirectly();
+    QPaintEngine* paintEngine() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +53,8 @@ class BoardWidget : public QWidget {
 
   private:
     bool CopyToBackingImage(const QImage& image, const QRegion& region);
+    bool PresentToWindow(const QRegion& region);
+    std::unique_ptr<X11Presenter> presenter_;
     QRegion pending_;
     bool heldForFlush_ = false;
 };

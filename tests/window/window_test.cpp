@@ -12,10 +12,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
@@ -77,6 +81,53 @@ class WindowTest : public QObject {
         QTest::mousePress(Board(), Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
         QCOMPARE(buttonDown, 0);
         QTest::mouseRelease(Board(), Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+    }
+
+    // What the screen shows of the board is the Canvas, pixel for pixel: after
+    // idle frames drawn from the main loop, and after the window was hidden and
+    // shown again, when the board is asked for anew.
+    void screenShowsTheCanvas() {
+        auto screenPixels = [this] {
+            // The offscreen platform's screen is the window's backing image.
+            if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+                auto* image = static_cast<QImage*>(Main()->backingStore()->paintDevice());
+                const int s = int(image->devicePixelRatio());
+                const QPoint at = Board()->mapTo(Main(), QPoint(0, 0)) * s;
+                return image->copy(QRect(at, Board()->size() * s))
+                    .convertToFormat(QImage::Format_RGB32);
+            }
+            const QPoint at = Board()->mapToGlobal(QPoint(0, 0));
+            return Board()
+                ->screen()
+                ->grabWindow(0, at.x(), at.y(), Board()->width(), Board()->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        auto canvasPixels = [] {
+            QImage image = plat::CanvasImage()->convertToFormat(QImage::Format_RGB32);
+            image.setDevicePixelRatio(1);
+            return image;
+        };
+        auto runIdleFrames = [] {
+            QTimer::singleShot(300, [] { plat::PostQuit(0); });
+            plat::qt::RunMainLoop();
+            plat::qt::ClearPostedQuit();
+        };
+        auto screenMatches = [&] {
+            QImage shown = screenPixels();
+            shown.setDevicePixelRatio(1);
+            return shown == canvasPixels();
+        };
+        const int before = spinAngle;
+        runIdleFrames();
+        QVERIFY(spinAngle != before);
+        QCOMPARE(screenPixels().size(), canvasPixels().size());
+        QVERIFY(screenMatches());
+
+        Main()->hide();
+        Main()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+        QTRY_VERIFY(screenMatches());
     }
 
     // The idle hook runs from the main loop only: frames stop while the options
