@@ -6,7 +6,7 @@ set -euo pipefail
 program=$(readlink -f "$1")
 seconds=${2:-60}
 work=$(mktemp -d)
-trap 'kill $game $server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $game 2>/dev/null; wait $game 2>/dev/null; kill $server 2>/dev/null; rm -rf "$work"' EXIT
 exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
 read -r -t 10 display <&3
 server=$(pgrep -n Xvfb)

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFont>
 
+#include <cstdlib>
 #include <memory>
 
 namespace plat::qt {
@@ -20,6 +21,7 @@ WindowHandlers handlers{};
 bool quitPosted = false;
 int quitCode = 0;
 std::unique_ptr<MainWindow> window;
+MainWindow* windowLeftToTheEnd = nullptr; // see ShutDownOnLostDisplay
 
 bool IdleHookAllowed() {
     return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
@@ -35,6 +37,18 @@ void RunIdleHook() {
         board->HoldForFlush(false);
         board->Flush();
     }
+}
+
+// Qt ends the process with exit() from inside the event loop when the
+// connection to the display breaks (the X server died). The game's own
+// shutdown still runs, so the records are saved; the window, whose display is
+// gone, is left to the process's end instead of being torn down without it.
+void ShutDownOnLostDisplay() {
+    if (!window)
+        return;
+    if (!quitPosted && handlers.OnDestroy)
+        handlers.OnDestroy();
+    windowLeftToTheEnd = window.release();
 }
 
 } // namespace
@@ -97,6 +111,7 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
     QApplication::setApplicationDisplayName(QString::fromUtf8(desc.title));
     QApplication::setQuitOnLastWindowClosed(false);
     qt::InstallSignalHandlers();
+    std::atexit(qt::ShutDownOnLostDisplay);
     qt::OpenMainWindow(desc, h);
     int code = qt::RunMainLoop();
     qt::quitPosted = true;

@@ -129,4 +129,27 @@ wmctrl -c 'ペルノカ' || fail "wmctrl could not close the window"
 wait_exit || fail "exit code $? after the close box"
 check_records "$run2"
 
+# Last run, as it ends the display: the X server goes away under the program,
+# after the level was changed in the options. The game still shuts down as the
+# close box would have it: no crash, and the new level is in the file.
+run3="$work/run3"
+mkdir -p "$run3"
+start_game_program "$run3"
+xdotool key --window "$win" alt+k
+sleep 0.3
+xdotool key --window "$win" o
+sleep 0.6
+dialog=$(xdotool search --onlyvisible --name 'オプション' | head -n 1)
+[ -n "$dialog" ] || fail "no options dialog"
+xdotool mousemove --window "$dialog" 44 40 click 1 # the slider's top: 易しい
+sleep 0.3
+xdotool key --window "$dialog" Return
+sleep 0.4
+kill "${pids[0]}"
+wait_exit
+code=$?
+[ "$code" -lt 128 ] || fail "the program crashed (exit code $code) when the display went away"
+[ "$(od -An -tu1 -j236 -N1 "$run3/qp_data.dat" | tr -d ' ')" = 1 ] ||
+  fail "the level chosen before the display went away is not in qp_data.dat"
+
 echo "1 passed, 0 failed"
