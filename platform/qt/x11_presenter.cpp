@@ -85,7 +85,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(QWidget* widget) {
 
     std::unique_ptr<X11Presenter> presenter(new X11Presenter);
     presenter->connection_ = c;
-    presenter->window_ = window;
+    presenter->widget_ = widget;
     presenter->depth_ = depth;
     presenter->gc_ = xcb_generate_id(c);
     const std::uint32_t noExposures = 0;
@@ -166,6 +166,10 @@ bool X11Presenter::Present(const QImage& image, const QRegion& region) {
     const int s = int(image.devicePixelRatio());
     const QRect whole(0, 0, width, height);
     const std::size_t stride = std::size_t(width) * 4;
+    // Asked each time: Qt may give the widget a new window.
+    const xcb_window_t window = xcb_window_t(widget_->internalWinId());
+    if (!window)
+        return false;
     bool sent = false;
     for (const QRect& r : region) {
         const QRect area = QRect(r.x() * s, r.y() * s, r.width() * s, r.height() * s) & whole;
@@ -175,7 +179,7 @@ bool X11Presenter::Present(const QImage& image, const QRegion& region) {
         for (int y = area.top(); y <= area.bottom(); ++y)
             std::memcpy(memory_ + std::size_t(y) * stride + std::size_t(area.x()) * 4,
                         image.constScanLine(y) + area.x() * 4, rowBytes);
-        xcb_shm_put_image(connection_, window_, gc_, std::uint16_t(width), std::uint16_t(height),
+        xcb_shm_put_image(connection_, window, gc_, std::uint16_t(width), std::uint16_t(height),
                           std::uint16_t(area.x()), std::uint16_t(area.y()),
                           std::uint16_t(area.width()), std::uint16_t(area.height()),
                           std::int16_t(area.x()), std::int16_t(area.y()), depth_,

@@ -41,7 +41,7 @@ class X11Presenter {
     void WaitUntilSegmentRead();
 
     xcb_connection_t* connection_ = nullptr;
-    std::uint32_t window_ = 0;
+    QWidget* widget_ = nullptr;
     std::uint32_t gc_ = 0;
     std::uint8_t depth_ = 0;
     std::uint32_t segment_ = 0;
