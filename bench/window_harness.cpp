@@ -5,7 +5,8 @@
 //   window_harness startup [runs]     process start to the first idle frame painted
 //   window_harness memory             resident memory after a whole game
 //   window_harness floor [seconds]    what a bare window costs here at twenty ticks
-//                                     a second, without and with a one-pixel repaint
+//                                     a second: nothing painted, one pixel through Qt
+//                                     and one pixel from the window's own segment
 // The harness plays the game itself; to keep runs short it ends pauses early
 // and chooses the box count and level of each round.
 #include "app/shell.h"
@@ -13,6 +14,7 @@
 #include "game/board.h"
 #include "game/rounds.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/x11_presenter.h"
 #include "platform/timers.h"
 #include "records/ranking.h"
 #include "records/settings.h"
@@ -37,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -316,6 +319,7 @@ class PixelWidget : public QWidget {
         setFixedSize(639, 499);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    const QImage& Image() const { return image_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
@@ -333,19 +337,29 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The share of one core a bare window takes, ticking twenty times a second,
-// first without painting and then repainting one pixel at each tick: below
-// these no program that shows a frame at every tick can go.
+// The share of one core a bare window takes, ticking twenty times a second:
+// without painting, repainting one pixel through Qt, and putting one pixel
+// through the window's own shared-memory segment as the board does on X11.
+// Below these no program that shows a frame at every tick can go.
 int Floor(int seconds) {
     PixelWidget widget;
     widget.show();
     QTest::qWait(1000);
-    for (bool paint : {false, true}) {
+    const std::unique_ptr<plat::qt::X11Presenter> presenter = plat::qt::X11Presenter::Open(&widget);
+    enum class Paint { Nothing, ThroughQt, OwnSegment };
+    for (Paint paint : {Paint::Nothing, Paint::ThroughQt, Paint::OwnSegment}) {
+        if (paint == Paint::OwnSegment && !presenter) {
+            std::printf("bare window, one pixel from its own segment: needs a local X server "
+                        "with MIT-SHM\n");
+            continue;
+        }
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (paint)
+            if (paint == Paint::ThroughQt)
                 widget.repaint(0, 0, 1, 1);
+            else if (paint == Paint::OwnSegment)
+                presenter->Present(widget.Image(), QRegion(0, 0, 1, 1));
         });
         tick.start(50);
         // An event loop of its own: QTest::qWait would wake every 10 ms.
@@ -354,9 +368,11 @@ int Floor(int seconds) {
         const double before = ProcessCpuSeconds();
         loop.exec();
         const double used = ProcessCpuSeconds() - before;
-        std::printf("bare window, 20 ticks a second, %s: %.2f %% of one core over %d s\n",
-                    paint ? "one pixel repainted" : "nothing painted", 100 * used / seconds,
-                    seconds);
+        const char* what = paint == Paint::Nothing     ? "nothing painted"
+                           : paint == Paint::ThroughQt ? "one pixel repainted through Qt"
+                                                       : "one pixel from its own segment";
+        std::printf("bare window, 20 ticks a second, %s: %.2f %% of one core over %d s\n", what,
+                    100 * used / seconds, seconds);
     }
     return 0;
 }
