@@ -108,9 +108,9 @@ QPaintEngine* BoardWidget::paintEngine() const {
     return presenter_ ? nullptr : QWidget::paintEngine();
 }
 
-// False when the board has to be painted through Qt instead: grab() renders it
-// into an image, or the window's resolution is no longer the Canvas's (it moved
-// to another screen), after which the board stays with Qt.
+// False when this paint event is Qt's to do: grab() renders the board into an
+// image. When the window's resolution is no longer the Canvas's (it moved to
+// another screen), the board goes back to Qt for good and is repainted that way.
 bool BoardWidget::PresentToWindow(const QRegion& region) {
     if (!presenter_ || redirected(nullptr))
         return false;
