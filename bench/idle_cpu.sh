@@ -6,12 +6,12 @@ set -euo pipefail
 program=$(readlink -f "$1")
 seconds=${2:-60}
 work=$(mktemp -d)
-trap 'kill $game 2>/dev/null; wait $game 2>/dev/null; kill $server 2>/dev/null; rm -rf "$work"' EXIT
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-read -r -t 10 display <&3
-server=$(pgrep -n Xvfb)
+game=
+trap 'kill $game 2>/dev/null; wait $game 2>/dev/null; kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../tests/support/xvfb.sh"
+start_xvfb 1024x768
 cd "$work"
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
 game=$!
 sleep 3 # past start-up
 ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }

@@ -44,7 +44,8 @@ int selectedBrush = StockWhiteBrush;
 int selectedFont = SystemFont;
 Colour textColour = RGB(0, 0, 0);
 
-Rect ChainBounds(const Point* points, int count) {
+// The smallest and largest coordinates of a chain of count >= 1 points.
+static Rect ChainBounds(const Point* points, int count) {
     Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
     for (int i = 1; i < count; ++i) {
         bounds.left = std::min(bounds.left, points[i].x);

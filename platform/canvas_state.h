@@ -52,8 +52,6 @@ FontData& FontOf(int id);
 int AddFontSlot(const FontData& value);
 QPainter* Painter();
 QColor ToQColor(Colour c);
-// The smallest and largest coordinates of a chain of count >= 1 points.
-Rect ChainBounds(const Point* points, int count);
 // One-pixel strokes along each chain, written straight into the pixels.
 void StrokeChains(const Point* points, const int* counts, int chains, Colour colour);
 

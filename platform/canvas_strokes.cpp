@@ -183,15 +183,16 @@ void StrokeChains(const Point* points, const int* counts, int chains, Colour col
         const int count = counts[k];
         if (count < 2)
             continue; // a single point draws nothing
-        const Rect bounds = ChainBounds(points, count);
-        if (!WriteChain(PixelsFor(t, points, count), t, points[0], argb)) {
+        const ChainPixels& pixels = PixelsFor(t, points, count);
+        if (!WriteChain(pixels, t, points[0], argb)) {
             for (int i = 1; i < count; ++i)
                 WalkSegment(t.scale, points[i - 1], points[i], plot);
         }
-        if (bounds.right - bounds.left <= SmallChain && bounds.bottom - bounds.top <= SmallChain) {
-            marks.MarkBetween(bounds.left * t.scale, bounds.top * t.scale,
-                              bounds.right * t.scale + t.scale - 1,
-                              bounds.bottom * t.scale + t.scale - 1);
+        // The recorded bounds are the chain's, at its first point's pixel.
+        const int x = points[0].x * t.scale, y = points[0].y * t.scale;
+        const int small = SmallChain * t.scale + t.scale - 1;
+        if (pixels.right - pixels.left <= small && pixels.bottom - pixels.top <= small) {
+            marks.MarkBetween(x + pixels.left, y + pixels.top, x + pixels.right, y + pixels.bottom);
         } else {
             // A large chain marks the tiles along its segments: its bounds
             // would take in the empty middle of the outline.

@@ -2,6 +2,7 @@
 // The board delivers the mouse as the game expects it: nothing is captured, so
 // a release that ends outside the board never reaches the board's handler.
 #include "platform/backend.h"
+#include "platform/qt/pixel_rows.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstring>
 
 namespace plat::qt {
 
@@ -74,24 +74,15 @@ bool BoardWidget::CopyToBackingImage(const QImage& image, const QRegion& region)
     if (!device || device->devType() != QInternal::Image)
         return false;
     auto* target = static_cast<QImage*>(device);
-    const QImage::Format format = target->format();
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-         format != QImage::Format_ARGB32_Premultiplied) ||
-        target->devicePixelRatio() != image.devicePixelRatio())
+    if (!HasCanvasLayout(*target) || target->devicePixelRatio() != image.devicePixelRatio())
         return false;
     const int s = int(image.devicePixelRatio());
     const QPoint offset = mapTo(window(), QPoint(0, 0)) * s;
     const QRect targetArea = target->rect();
     for (const QRect& r : region) {
-        const QRect from(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
-        const QRect to = from.translated(offset) & targetArea;
-        if (to.isEmpty())
-            continue;
-        const QPoint source = to.topLeft() - offset;
-        for (int y = 0; y < to.height(); ++y)
-            std::memcpy(target->scanLine(to.y() + y) + to.x() * 4,
-                        image.constScanLine(source.y() + y) + source.x() * 4,
-                        std::size_t(to.width()) * 4);
+        const QRect to = DeviceRect(r, s).translated(offset) & targetArea;
+        if (!to.isEmpty())
+            CopyRows(image, to.translated(-offset), target->bits(), target->bytesPerLine(), offset);
     }
     return true;
 }

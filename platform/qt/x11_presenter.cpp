@@ -1,4 +1,5 @@
 #include "platform/qt/x11_presenter.h"
+#include "platform/qt/pixel_rows.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -9,7 +10,6 @@
 
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -154,9 +154,7 @@ void X11Presenter::WaitUntilSegmentRead() {
 }
 
 bool X11Presenter::Present(const QImage& image, const QRegion& region) {
-    const QImage::Format format = image.format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-        format != QImage::Format_ARGB32_Premultiplied)
+    if (!HasCanvasLayout(image))
         return false;
     const int width = image.width();
     const int height = image.height();
@@ -165,20 +163,17 @@ bool X11Presenter::Present(const QImage& image, const QRegion& region) {
     WaitUntilSegmentRead();
     const int s = int(image.devicePixelRatio());
     const QRect whole(0, 0, width, height);
-    const std::size_t stride = std::size_t(width) * 4;
+    const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
     // Asked each time: Qt may give the widget a new window.
     const xcb_window_t window = xcb_window_t(widget_->internalWinId());
     if (!window)
         return false;
     bool sent = false;
     for (const QRect& r : region) {
-        const QRect area = QRect(r.x() * s, r.y() * s, r.width() * s, r.height() * s) & whole;
+        const QRect area = DeviceRect(r, s) & whole;
         if (area.isEmpty())
             continue;
-        const std::size_t rowBytes = std::size_t(area.width()) * 4;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memcpy(memory_ + std::size_t(y) * stride + std::size_t(area.x()) * 4,
-                        image.constScanLine(y) + area.x() * 4, rowBytes);
+        CopyRows(image, area, memory_, stride, QPoint());
         xcb_shm_put_image(connection_, window, gc_, std::uint16_t(width), std::uint16_t(height),
                           std::uint16_t(area.x()), std::uint16_t(area.y()),
                           std::uint16_t(area.width()), std::uint16_t(area.height()),

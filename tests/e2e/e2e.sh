@@ -30,10 +30,9 @@ fail() {
 }
 
 # A display of our own, its number chosen by the server.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-read -r -t 10 display <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
-pids+=($(pgrep -n Xvfb))
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb 1024x768 || { echo "FAIL: Xvfb did not start"; exit 1; }
+pids+=($xvfb_pid)
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5

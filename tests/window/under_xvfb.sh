@@ -3,10 +3,7 @@
 # enough for the window at 200 %.
 #   under_xvfb.sh COMMAND [ARGS...]
 set -uo pipefail
-work=$(mktemp -d)
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 10 display <"$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@"
+source "$(dirname "$0")/../support/xvfb.sh"
+trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null' EXIT
+start_xvfb 2560x1600 || { echo "FAIL: Xvfb did not start"; exit 1; }
+QT_QPA_PLATFORM=xcb "$@"
