@@ -4,9 +4,6 @@
 //   window_harness release [clicks]   release on a covered box to the end of its repaint
 //   window_harness startup [runs]     process start to the first idle frame painted
 //   window_harness memory             resident memory after a whole game
-//   window_harness floor [seconds]    what a bare window costs here at twenty ticks
-//                                     a second: nothing painted, one pixel through Qt
-//                                     and one pixel from the window's own segment
 // The harness plays the game itself; to keep runs short it ends pauses early
 // and chooses the box count and level of each round.
 #include "app/shell.h"
@@ -14,7 +11,6 @@
 #include "game/board.h"
 #include "game/rounds.h"
 #include "platform/qt/qt_app.h"
-#include "platform/qt/x11_presenter.h"
 #include "platform/timers.h"
 #include "records/ranking.h"
 #include "records/settings.h"
@@ -311,72 +307,6 @@ int Memory() {
     return 0;
 }
 
-// A plain widget that shows one pixel of an image, the least a repaint can do.
-class PixelWidget : public QWidget {
-  public:
-    PixelWidget() : image_(639, 499, QImage::Format_RGB32) {
-        image_.fill(Qt::white);
-        setFixedSize(639, 499);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-    const QImage& Image() const { return image_; }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.drawImage(event->rect(), image_, event->rect());
-    }
-
-  private:
-    QImage image_;
-};
-
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The share of one core a bare window takes, ticking twenty times a second:
-// without painting, repainting one pixel through Qt, and putting one pixel
-// through the window's own shared-memory segment as the board does on X11.
-// Below these no program that shows a frame at every tick can go.
-int Floor(int seconds) {
-    PixelWidget widget;
-    widget.show();
-    QTest::qWait(1000);
-    const std::unique_ptr<plat::qt::X11Presenter> presenter = plat::qt::X11Presenter::Open(&widget);
-    enum class Paint { Nothing, ThroughQt, OwnSegment };
-    for (Paint paint : {Paint::Nothing, Paint::ThroughQt, Paint::OwnSegment}) {
-        if (paint == Paint::OwnSegment && !presenter) {
-            std::printf("bare window, one pixel from its own segment: needs a local X server "
-                        "with MIT-SHM\n");
-            continue;
-        }
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (paint == Paint::ThroughQt)
-                widget.repaint(0, 0, 1, 1);
-            else if (paint == Paint::OwnSegment)
-                presenter->Present(widget.Image(), QRegion(0, 0, 1, 1));
-        });
-        tick.start(50);
-        // An event loop of its own: QTest::qWait would wake every 10 ms.
-        QEventLoop loop;
-        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-        const double before = ProcessCpuSeconds();
-        loop.exec();
-        const double used = ProcessCpuSeconds() - before;
-        const char* what = paint == Paint::Nothing     ? "nothing painted"
-                           : paint == Paint::ThroughQt ? "one pixel repainted through Qt"
-                                                       : "one pixel from its own segment";
-        std::printf("bare window, 20 ticks a second, %s: %.2f %% of one core over %d s\n", what,
-                    100 * used / seconds, seconds);
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -394,11 +324,8 @@ int main(int argc, char** argv) {
         code = ReleaseLatency(count > 0 ? count : 500);
     else if (std::strcmp(mode, "memory") == 0)
         code = Memory();
-    else if (std::strcmp(mode, "floor") == 0)
-        code = Floor(count > 0 ? count : 30);
     else
-        std::fprintf(stderr,
-                     "usage: window_harness display|release|startup|memory|floor [count]\n");
+        std::fprintf(stderr, "usage: window_harness display|release|startup|memory [count]\n");
     plat::qt::CloseMainWindow();
     return code;
 }

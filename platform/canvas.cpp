@@ -1,16 +1,19 @@
-// The drawing surface: a QImage at device resolution with one QPainter kept open
-// on it for its whole life, the tables of pens and brushes, shapes and strokes.
+// The drawing objects and the shapes: the tables of pens and brushes, closed
+// shapes and polygons drawn with the painter, polylines handed to the strokes.
 // All geometry arrives in board pixels; the painter's transform scales it.
 #include "platform/canvas.h"
 
 #include "platform/backend.h"
 #include "platform/canvas_state.h"
+#include "platform/canvas_write.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cassert>
 
 namespace plat {
 namespace canvas {
@@ -35,7 +38,6 @@ enum : int {
     FirstBrush = 5
 };
 
-std::unique_ptr<Surface> surface;
 std::vector<PenData> pens;
 std::vector<BrushData> brushes;
 std::vector<FontData> fonts;
@@ -43,18 +45,6 @@ int selectedPen = StockBlackPen;
 int selectedBrush = StockWhiteBrush;
 int selectedFont = SystemFont;
 Colour textColour = RGB(0, 0, 0);
-
-// The smallest and largest coordinates of a chain of count >= 1 points.
-static Rect ChainBounds(const Point* points, int count) {
-    Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (int i = 1; i < count; ++i) {
-        bounds.left = std::min(bounds.left, points[i].x);
-        bounds.top = std::min(bounds.top, points[i].y);
-        bounds.right = std::max(bounds.right, points[i].x);
-        bounds.bottom = std::max(bounds.bottom, points[i].y);
-    }
-    return bounds;
-}
 
 QColor ToQColor(Colour c) {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
@@ -112,10 +102,6 @@ FontData& FontOf(int id) {
     return fonts[SystemFont];
 }
 
-QPainter* Painter() {
-    return surface ? surface->painter.get() : nullptr;
-}
-
 // Closed shapes are filled region by region: the outline is the ring between
 // the shape grown and shrunk by half the pen width (a one-pixel pen takes the
 // shape's outermost pixels), the interior what lies inside the ring.
@@ -142,22 +128,22 @@ QPainterPath ShapePath(ShapeKind kind, int l, int t, int r, int b, double rx, do
 }
 
 void DrawShape(ShapeKind kind, int l, int t, int r, int b, double rx, double ry) {
-    QPainter* p = Painter();
-    if (!p)
+    if (!HasSurface())
         return;
     const PenData& pen = PenOf(selectedPen);
-    const int grow = pen.width / 2 + 1;
-    AddDamage({l - grow, t - grow, r + grow, b + grow});
     const BrushData& brush = BrushOf(selectedBrush);
-    double outer = pen.width <= 1 ? 0.0 : -pen.width / 2.0;
-    double inner = pen.width <= 1 ? 1.0 : pen.width / 2.0;
-    QPainterPath interior = ShapePath(kind, l, t, r, b, rx, ry, inner);
-    if (!brush.hollow)
-        p->fillPath(interior, ToQColor(brush.colour));
-    QPainterPath ring = ShapePath(kind, l, t, r, b, rx, ry, outer);
-    ring.addPath(interior);
-    ring.setFillRule(Qt::OddEvenFill);
-    p->fillPath(ring, ToQColor(pen.colour));
+    const int grow = pen.width / 2 + 1;
+    Paint({l - grow, t - grow, r + grow, b + grow}, [&](QPainter& p) {
+        double outer = pen.width <= 1 ? 0.0 : -pen.width / 2.0;
+        double inner = pen.width <= 1 ? 1.0 : pen.width / 2.0;
+        QPainterPath interior = ShapePath(kind, l, t, r, b, rx, ry, inner);
+        if (!brush.hollow)
+            p.fillPath(interior, ToQColor(brush.colour));
+        QPainterPath ring = ShapePath(kind, l, t, r, b, rx, ry, outer);
+        ring.addPath(interior);
+        ring.setFillRule(Qt::OddEvenFill);
+        p.fillPath(ring, ToQColor(pen.colour));
+    });
 }
 
 // Strokes pass through pixel centres and are one board pixel wide at any scale,
@@ -165,7 +151,7 @@ void DrawShape(ShapeKind kind, int l, int t, int r, int b, double rx, double ry)
 QPen StrokePen() {
     QPen pen(ToQColor(PenOf(selectedPen).colour));
     pen.setCosmetic(true);
-    pen.setWidth(surface->scale);
+    pen.setWidth(SurfaceGeometry().scale);
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
@@ -185,23 +171,7 @@ using namespace canvas;
 
 void CreateCanvas(int width, int height) {
     EnsureStockObjects();
-    DeleteCanvas();
-    surface = std::make_unique<Surface>();
-    surface->width = width;
-    surface->height = height;
-    surface->scale = std::max(1, backend::CanvasScale());
-    ResetDamage(width, height, surface->scale);
-    surface->image = QImage(width * surface->scale, height * surface->scale, QImage::Format_RGB32);
-    surface->image.setDevicePixelRatio(surface->scale);
-    surface->image.fill(Qt::white);
-    surface->bits = reinterpret_cast<std::uint32_t*>(surface->image.bits());
-    surface->stride = int(surface->image.bytesPerLine() / 4);
-    surface->deviceWidth = surface->image.width();
-    surface->deviceHeight = surface->image.height();
-    surface->painter = std::make_unique<QPainter>(&surface->image);
-    surface->painter->setRenderHint(QPainter::Antialiasing, false);
-    surface->painter->setRenderHint(QPainter::TextAntialiasing, true);
-    surface->painter->setBackgroundMode(Qt::TransparentMode);
+    CreateSurface(width, height, std::max(1, backend::CanvasScale()));
     selectedPen = StockBlackPen;
     selectedBrush = StockWhiteBrush;
     selectedFont = SystemFont;
@@ -209,20 +179,11 @@ void CreateCanvas(int width, int height) {
 }
 
 void DeleteCanvas() {
-    ResetDamage(0, 0, 1);
-    if (!surface)
-        return;
-    surface->painter->end();
-    surface.reset();
+    DestroySurface();
 }
 
 bool CanvasExists() {
-    return surface != nullptr;
-}
-
-// The surface's image, for the window's paint handler.
-const QImage* CanvasImage() {
-    return surface ? &surface->image : nullptr;
+    return HasSurface();
 }
 
 Pen GetStockObject(StockPen which) {
@@ -276,22 +237,15 @@ Brush SelectObject(Brush brush) {
 }
 
 void PatBlt(int x, int y, int width, int height) {
-    QPainter* p = Painter();
     const BrushData& brush = BrushOf(selectedBrush);
-    if (p && !brush.hollow) {
-        p->fillRect(QRectF(x, y, width, height), ToQColor(brush.colour));
-        AddDamage({x, y, x + width, y + height});
-    }
+    if (HasSurface() && !brush.hollow)
+        FillBoardRect({x, y, x + width, y + height}, brush.colour);
 }
 
 void FillRect(const Rect& rect, Brush brush) {
-    QPainter* p = Painter();
     const BrushData& data = BrushOf(brush.id);
-    if (p && !data.hollow) {
-        p->fillRect(QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
-                    ToQColor(data.colour));
-        AddDamage(rect);
-    }
+    if (HasSurface() && !data.hollow)
+        FillBoardRect(rect, data.colour);
 }
 
 void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
@@ -308,17 +262,18 @@ void Ellipse(int left, int top, int right, int bottom) {
 }
 
 void Polygon(const Point* points, int count) {
-    QPainter* p = Painter();
-    if (!p || count < 2)
+    if (!HasSurface() || count < 2)
         return;
+    assert(PenOf(selectedPen).width <= 1 && "polygons are outlined with one-pixel pens");
     QPolygonF polygon = ToPolygon(points, count);
     QRect box = polygon.boundingRect().toAlignedRect().adjusted(-1, -1, 2, 2);
-    AddDamage({box.left(), box.top(), box.right() + 1, box.bottom() + 1});
     const BrushData& brush = BrushOf(selectedBrush);
-    p->setPen(StrokePen());
-    p->setBrush(brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.colour)));
-    p->drawPolygon(polygon, Qt::OddEvenFill);
-    p->setBrush(Qt::NoBrush);
+    Paint({box.left(), box.top(), box.right() + 1, box.bottom() + 1}, [&](QPainter& p) {
+        p.setPen(StrokePen());
+        p.setBrush(brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.colour)));
+        p.drawPolygon(polygon, Qt::OddEvenFill);
+        p.setBrush(Qt::NoBrush);
+    });
 }
 
 void Polyline(const Point* points, int count) {
@@ -326,25 +281,11 @@ void Polyline(const Point* points, int count) {
 }
 
 void PolyPolyline(const Point* points, const int* counts, int chains) {
-    QPainter* p = Painter();
-    if (!p)
+    if (!HasSurface())
         return;
     const PenData& pen = PenOf(selectedPen);
-    if (pen.width <= 1) {
-        StrokeChains(points, counts, chains, pen.colour);
-        return;
-    }
-    p->setPen(StrokePen());
-    for (int k = 0; k < chains; ++k) {
-        if (counts[k] < 1)
-            continue;
-        const Rect bounds = ChainBounds(points, counts[k]);
-        if (counts[k] >= 2)
-            p->drawPolyline(ToPolygon(points, counts[k]));
-        AddDamage({bounds.left - pen.width, bounds.top - pen.width, bounds.right + pen.width + 1,
-                   bounds.bottom + pen.width + 1});
-        points += counts[k];
-    }
+    assert(pen.width <= 1 && "polylines take one-pixel pens");
+    StrokeChains(points, counts, chains, pen.colour);
 }
 
 void InvalidateRect(const Rect& rect) {
@@ -352,24 +293,8 @@ void InvalidateRect(const Rect& rect) {
 }
 
 void InvalidateWindow() {
-    if (surface)
-        backend::CanvasInvalidated(Rect{0, 0, surface->width, surface->height});
-}
-
-int CanvasScale() {
-    return surface ? surface->scale : 1;
-}
-
-Colour CanvasDevicePixel(int x, int y) {
-    if (!surface || x < 0 || y < 0 || x >= surface->deviceWidth || y >= surface->deviceHeight)
-        return 0;
-    return surface->bits[std::ptrdiff_t(y) * surface->stride + x] & 0xFFFFFF;
-}
-
-Colour CanvasPixel(int x, int y) {
-    if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height)
-        return 0;
-    return surface->image.pixel(x * surface->scale, y * surface->scale) & 0xFFFFFF;
+    if (HasSurface())
+        backend::CanvasInvalidated(Rect{0, 0, SurfaceGeometry().width, SurfaceGeometry().height});
 }
 
 } // namespace plat

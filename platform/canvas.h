@@ -81,8 +81,9 @@ void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int e
 void Rectangle(int left, int top, int right, int bottom);
 void Ellipse(int left, int top, int right, int bottom);
 void Polygon(const Point* points, int count);
-// Open chains of one-pixel segments with the selected pen. PolyPolyline draws
-// `chains` chains, chain k having counts[k] points, all taken from `points`.
+// Open chains of one-pixel segments with the selected pen, which must be one
+// pixel wide. PolyPolyline draws `chains` chains, chain k having counts[k]
+// points, all taken from `points`.
 void Polyline(const Point* points, int count);
 void PolyPolyline(const Point* points, const int* counts, int chains);
 
@@ -99,5 +100,9 @@ Colour CanvasPixel(int x, int y);
 // Device pixels per board pixel, and the surface at device pixel (x, y).
 int CanvasScale();
 Colour CanvasDevicePixel(int x, int y);
+
+// On by default: drawing skips work whose result it already knows. Off, every
+// pixel is worked out anew, which must give the same Canvas.
+void SetCanvasShortcuts(bool on);
 
 } // namespace plat

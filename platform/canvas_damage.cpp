@@ -5,10 +5,13 @@
 // of it, and only those are copied to the screen. The table is written over
 // them every frame; where no tile under a text was written since it was last
 // drawn, its pixels are known to be there still.
+#include "platform/canvas_damage.h"
+
 #include "platform/backend.h"
-#include "platform/canvas_state.h"
+#include "platform/canvas_write.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace plat::canvas {
 

@@ -1,7 +1,8 @@
-// One-pixel strokes, written straight into the Canvas's pixels: the same points
-// always give the same pixels, so white strokes remove black ones exactly. At a
-// scale of s each step covers an s x s block of device pixels.
+// One-pixel strokes: the same points always give the same pixels, so white
+// strokes remove black ones exactly. At a scale of s each step covers an s x s
+// block of device pixels.
 #include "platform/canvas_state.h"
+#include "platform/canvas_write.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,35 +10,6 @@
 namespace plat::canvas {
 
 namespace {
-
-// The pixels as plain values, so that writing one does not make the compiler
-// read the surface's sizes again (an int and a uint32_t may alias).
-struct PixelTarget {
-    std::uint32_t* bits;
-    std::ptrdiff_t stride;
-    int width;
-    int height;
-    int scale;
-};
-
-PixelTarget Target() {
-    return {surface->bits, surface->stride, surface->deviceWidth, surface->deviceHeight,
-            surface->scale};
-}
-
-// Writes one scale x scale block. Strokes do not look at what they cover: a
-// read before every write would cost more than the strokes themselves.
-inline void PlotBlock(const PixelTarget& t, int x, int y, std::uint32_t argb) {
-    for (int py = y; py < y + t.scale; ++py) {
-        if (unsigned(py) >= unsigned(t.height))
-            continue;
-        std::uint32_t* row = t.bits + py * t.stride;
-        for (int px = x; px < x + t.scale; ++px) {
-            if (unsigned(px) < unsigned(t.width))
-                row[px] = argb;
-        }
-    }
-}
 
 // A digital differential analyser: one step along the longer axis per pixel,
 // the other coordinate in 16.16 fixed point rounded to the nearest pixel.
@@ -71,9 +43,9 @@ template <typename Plot> void WalkSegment(int scale, Point a, Point b, Plot&& pl
     }
 }
 
-// The tiles under a segment's pixels, found eight steps at a time: the pixels
+// Boxes that hold a segment's pixels, one for each eight steps: the pixels
 // between two such points lie in the box the two span.
-void MarkSegment(int scale, TileMarker& marks, Point a, Point b) {
+void AddSegmentBoxes(int scale, Point a, Point b, std::vector<DeviceBox>& boxes) {
     constexpr int Stride = 8;
     const SegmentSteps s = StepsOf(scale, a, b);
     const int block = scale - 1;
@@ -82,8 +54,8 @@ void MarkSegment(int scale, TileMarker& marks, Point a, Point b) {
         const int step = std::min(i + Stride, s.steps);
         const int toX = int((s.x + s.stepX * step) >> 16);
         const int toY = int((s.y + s.stepY * step) >> 16);
-        marks.MarkBetween(std::min(fromX, toX), std::min(fromY, toY), std::max(fromX, toX) + block,
-                          std::max(fromY, toY) + block);
+        boxes.push_back({std::min(fromX, toX), std::min(fromY, toY), std::max(fromX, toX) + block,
+                         std::max(fromY, toY) + block});
         fromX = toX;
         fromY = toY;
     }
@@ -100,9 +72,14 @@ struct ChainPixels {
     std::ptrdiff_t stride = 0;
     std::vector<std::ptrdiff_t> offsets;          // along the chain, each joint once
     int left = 0, top = 0, right = 0, bottom = 0; // device bounds, inclusive
+    std::vector<DeviceBox> marks;                 // boxes that hold the pixels
 };
 
-bool SameShape(const ChainPixels& pixels, const PixelTarget& t, const Point* points, int count) {
+// Board pixels across below which a chain's bounds are as good as its strokes
+// for telling the window what changed.
+constexpr int SmallChain = 40;
+
+bool SameShape(const ChainPixels& pixels, const Geometry& t, const Point* points, int count) {
     if (pixels.scale != t.scale || pixels.stride != t.stride ||
         int(pixels.shape.size()) != count - 1)
         return false;
@@ -114,9 +91,10 @@ bool SameShape(const ChainPixels& pixels, const PixelTarget& t, const Point* poi
     return true;
 }
 
-void RecordChain(ChainPixels& pixels, const PixelTarget& t, const Point* points, int count) {
+void RecordChain(ChainPixels& pixels, const Geometry& t, const Point* points, int count) {
     pixels.shape.clear();
     pixels.offsets.clear();
+    pixels.marks.clear();
     pixels.scale = t.scale;
     pixels.stride = t.stride;
     pixels.left = pixels.top = pixels.right = pixels.bottom = 0;
@@ -139,27 +117,32 @@ void RecordChain(ChainPixels& pixels, const PixelTarget& t, const Point* points,
     // Each segment starts on the pixel the one before ended on.
     pixels.offsets.erase(std::unique(pixels.offsets.begin(), pixels.offsets.end()),
                          pixels.offsets.end());
+    const int small = SmallChain * t.scale + t.scale - 1;
+    if (pixels.right - pixels.left <= small && pixels.bottom - pixels.top <= small) {
+        pixels.marks.push_back({pixels.left, pixels.top, pixels.right, pixels.bottom});
+    } else {
+        // A large chain marks the tiles along its segments: its bounds would
+        // take in the empty middle of the outline.
+        for (int i = 1; i < count; ++i) {
+            AddSegmentBoxes(t.scale, {points[i - 1].x - origin.x, points[i - 1].y - origin.y},
+                            {points[i].x - origin.x, points[i].y - origin.y}, pixels.marks);
+        }
+    }
 }
 
 // Writes a recorded chain at `origin` when it lies wholly on the Canvas.
-bool WriteChain(const ChainPixels& pixels, const PixelTarget& t, Point origin, std::uint32_t argb) {
+bool WriteChain(const ChainPixels& pixels, const Geometry& t, Point origin, PixelWrite& write) {
     const int x = origin.x * t.scale, y = origin.y * t.scale;
-    if (x + pixels.left < 0 || y + pixels.top < 0 || x + pixels.right >= t.width ||
-        y + pixels.bottom >= t.height)
+    if (x + pixels.left < 0 || y + pixels.top < 0 || x + pixels.right >= t.deviceWidth ||
+        y + pixels.bottom >= t.deviceHeight)
         return false;
-    std::uint32_t* base = t.bits + y * t.stride + x;
-    for (std::ptrdiff_t offset : pixels.offsets)
-        base[offset] = argb;
+    write.Pixels(x, y, pixels.offsets, pixels.marks);
     return true;
 }
 
-// Board pixels across below which a chain's bounds are as good as its strokes
-// for telling the window what changed.
-constexpr int SmallChain = 40;
-
 // The shapes of the last chains seen: the idle screen alternates a large
 // outline with seventeen small ones.
-ChainPixels& PixelsFor(const PixelTarget& t, const Point* points, int count) {
+ChainPixels& PixelsFor(const Geometry& t, const Point* points, int count) {
     static ChainPixels recorded[2];
     static int older = 0;
     for (ChainPixels& pixels : recorded) {
@@ -175,30 +158,18 @@ ChainPixels& PixelsFor(const PixelTarget& t, const Point* points, int count) {
 } // namespace
 
 void StrokeChains(const Point* points, const int* counts, int chains, Colour colour) {
-    const std::uint32_t argb = 0xFF000000u | colour;
-    const PixelTarget t = Target();
-    TileMarker marks = BeginMarking();
-    auto plot = [&](int x, int y) { PlotBlock(t, x, y, argb); };
+    const Geometry& t = SurfaceGeometry();
+    PixelWrite write(colour);
+    auto plot = [&](int x, int y) { write.Block(x, y); };
+    const bool recorded = Shortcuts();
     for (int k = 0; k < chains; points += std::max(counts[k], 0), ++k) {
         const int count = counts[k];
         if (count < 2)
             continue; // a single point draws nothing
-        const ChainPixels& pixels = PixelsFor(t, points, count);
-        if (!WriteChain(pixels, t, points[0], argb)) {
-            for (int i = 1; i < count; ++i)
-                WalkSegment(t.scale, points[i - 1], points[i], plot);
-        }
-        // The recorded bounds are the chain's, at its first point's pixel.
-        const int x = points[0].x * t.scale, y = points[0].y * t.scale;
-        const int small = SmallChain * t.scale + t.scale - 1;
-        if (pixels.right - pixels.left <= small && pixels.bottom - pixels.top <= small) {
-            marks.MarkBetween(x + pixels.left, y + pixels.top, x + pixels.right, y + pixels.bottom);
-        } else {
-            // A large chain marks the tiles along its segments: its bounds
-            // would take in the empty middle of the outline.
-            for (int i = 1; i < count; ++i)
-                MarkSegment(t.scale, marks, points[i - 1], points[i]);
-        }
+        if (recorded && WriteChain(PixelsFor(t, points, count), t, points[0], write))
+            continue;
+        for (int i = 1; i < count; ++i)
+            WalkSegment(t.scale, points[i - 1], points[i], plot);
     }
 }
 

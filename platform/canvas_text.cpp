@@ -1,9 +1,12 @@
 // Text on the canvas: fonts sized the way a classic device context sizes them,
 // and hard-edged text kept as runs of covered pixels.
 #include "platform/canvas_state.h"
+#include "platform/canvas_write.h"
 #include "platform/font_faces.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QString>
 #include <QtEndian>
@@ -95,7 +98,7 @@ struct TextRun {
 struct Placement {
     int x;
     int y;
-    std::uint32_t argb;
+    Colour colour;
     std::uint64_t drawnAt;
 };
 
@@ -106,14 +109,14 @@ struct TextRuns {
 
 TextRuns& RunsFor(const FontData& font, const std::string& text) {
     static std::map<std::tuple<int, int, std::string>, TextRuns> cache;
-    auto key = std::make_tuple(font.identity, surface->scale, text);
+    const int s = SurfaceGeometry().scale;
+    auto key = std::make_tuple(font.identity, s, text);
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
     if (cache.size() > 1024)
         cache.clear();
 
-    const int s = surface->scale;
     const QString string = QString::fromUtf8(text.data(), int(text.size()));
     QFontMetrics metrics(font.font);
     const int margin = font.cellHeight; // glyphs may overhang their advance
@@ -145,54 +148,44 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
     return cache.emplace(key, std::move(result)).first->second;
 }
 
-Placement& PlacementOf(TextRuns& text, int x, int y, std::uint32_t argb) {
+Placement& PlacementOf(TextRuns& text, int x, int y, Colour colour) {
     for (Placement& placement : text.placements) {
-        if (placement.x == x && placement.y == y && placement.argb == argb)
+        if (placement.x == x && placement.y == y && placement.colour == colour)
             return placement;
     }
     if (text.placements.size() >= 16)
         text.placements.clear();
-    return text.placements.emplace_back(Placement{x, y, argb, 0});
+    return text.placements.emplace_back(Placement{x, y, colour, 0});
 }
 
-void FillTextRuns(int x, int y, TextRuns& text, std::uint32_t argb) {
-    const int s = surface->scale;
-    const int w = surface->deviceWidth;
-    const int h = surface->deviceHeight;
-    Placement& placement = PlacementOf(text, x, y, argb);
+void FillTextRuns(int x, int y, TextRuns& text, Colour colour) {
+    const Geometry& g = SurfaceGeometry();
+    const int s = g.scale;
+    Placement& placement = PlacementOf(text, x, y, colour);
     // Only runs under tiles written since the text was last drawn here can
     // differ from it; the rest are passed over without reading their pixels.
     struct DueRun {
-        std::uint32_t* row;
         int y, from, to;
     };
     static std::vector<DueRun> due;
     due.clear();
+    const bool skip = Shortcuts();
     for (const TextRun& run : text.runs) {
         const int py = y * s + run.y;
         const int from = std::max(0, x * s + run.x0);
-        const int to = std::min(w, x * s + run.x1);
-        if (py >= 0 && py < h && from < to && WrittenSince(py, from, to, placement.drawnAt))
-            due.push_back({surface->bits + std::ptrdiff_t(py) * surface->stride, py, from, to});
+        const int to = std::min(g.deviceWidth, x * s + run.x1);
+        if (py >= 0 && py < g.deviceHeight && from < to &&
+            (!skip || WrittenSince(py, from, to, placement.drawnAt)))
+            due.push_back({py, from, to});
     }
-    TileMarker marks = BeginMarking();
+    PixelWrite write(colour);
     // The runs lie on many rows: asking for a run's pixels a few runs ahead
     // lets the memory fetch them while this one is written.
     constexpr std::size_t RunsAhead = 8;
     for (std::size_t i = 0; i < due.size(); ++i) {
         if (i + RunsAhead < due.size())
-            __builtin_prefetch(due[i + RunsAhead].row + due[i + RunsAhead].from, 1);
-        const DueRun& run = due[i];
-        int first = run.to, last = run.from - 1;
-        for (int px = run.from; px < run.to; ++px) {
-            if (run.row[px] != argb) {
-                run.row[px] = argb;
-                first = std::min(first, px);
-                last = px;
-            }
-        }
-        if (first <= last)
-            marks.MarkBetween(first, run.y, last, run.y);
+            write.Prefetch(due[i + RunsAhead].from, due[i + RunsAhead].y);
+        write.Span(due[i].y, due[i].from, due[i].to);
     }
     placement.drawnAt = LastStamp();
 }
@@ -225,22 +218,23 @@ Colour SetTextColor(Colour colour) {
 }
 
 void TextOut(int x, int y, const std::string& text) {
-    QPainter* p = Painter();
-    if (!p || text.empty())
+    if (!HasSurface() || text.empty())
         return;
     const FontData& font = FontOf(selectedFont);
     if (font.hardEdges) {
-        FillTextRuns(x, y, RunsFor(font, text), 0xFF000000u | textColour);
+        FillTextRuns(x, y, RunsFor(font, text), textColour);
         return;
     }
     const QString string = QString::fromUtf8(text.data(), int(text.size()));
     const int advance = QFontMetrics(font.font).horizontalAdvance(string);
     // Glyphs may overhang their cell; a cell's height either way is room enough.
-    AddDamage({x - font.cellHeight, y - font.cellHeight, x + advance + font.cellHeight,
-               y + 2 * font.cellHeight});
-    p->setFont(font.font);
-    p->setPen(ToQColor(textColour));
-    p->drawText(QPointF(x, y + font.ascent), string);
+    const Rect bounds{x - font.cellHeight, y - font.cellHeight, x + advance + font.cellHeight,
+                      y + 2 * font.cellHeight};
+    Paint(bounds, [&](QPainter& p) {
+        p.setFont(font.font);
+        p.setPen(ToQColor(textColour));
+        p.drawText(QPointF(x, y + font.ascent), string);
+    });
 }
 
 Size GetTextExtent(const std::string& text) {

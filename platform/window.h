@@ -2,6 +2,7 @@
 // game through, and the main loop that runs the idle hook.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace plat {
@@ -45,6 +46,11 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
 // Ends the main loop at its next turn with `code`. The window is not closed and
 // OnDestroy does not follow.
 void PostQuit(int code);
+
+// The tick count at which the board's last repaint reached the screen: when
+// the display server confirmed it, where a timer armed after it waited for
+// that (see SetTimer), else when it was handed to the display.
+std::uint32_t LastPresentTick();
 
 void EnableMenuItem(int id, bool enabled);
 void SetCursor(CursorId cursor);

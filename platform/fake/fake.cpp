@@ -51,6 +51,10 @@ struct World {
     int about = 0;
     int scale = 1;
     std::vector<plat::Rect> invalidations;
+    std::vector<plat::Rect> shown;
+    bool idleHookRunning = false;
+    std::uint32_t lastPresent = 0;
+    std::vector<plat::Rect> heldInvalidations;
     std::function<void()> script;
     int dialogs = 0;
     std::string lastCaption;
@@ -182,8 +186,19 @@ void Click(int x, int y) {
 }
 
 void RunIdle() {
+    // As in the window, what the idle hook invalidates is shown once the hook
+    // is done: the table drawn after the frame's invalidation is part of it.
+    world.idleHookRunning = true;
     if (world.handlers.OnIdle)
         world.handlers.OnIdle();
+    world.idleHookRunning = false;
+    for (const plat::Rect& rect : world.heldInvalidations) {
+        for (const plat::Rect& part : plat::backend::TakeCanvasDamage(rect)) {
+            world.shown.push_back(part);
+            world.lastPresent = CurrentTick();
+        }
+    }
+    world.heldInvalidations.clear();
 }
 
 void CloseWindow() {
@@ -227,8 +242,13 @@ const std::vector<plat::Rect>& Invalidations() {
     return world.invalidations;
 }
 
+const std::vector<plat::Rect>& Shown() {
+    return world.shown;
+}
+
 void ClearInvalidations() {
     world.invalidations.clear();
+    world.shown.clear();
 }
 
 void OnNextDialog(std::function<void()> script) {
@@ -302,14 +322,28 @@ int CanvasScale() {
     return world.scale;
 }
 
+// Damage is taken as the window takes it, so that tests see what a repaint
+// would show.
 void CanvasInvalidated(const Rect& rect) {
     world.invalidations.push_back(rect);
+    if (world.idleHookRunning) {
+        world.heldInvalidations.push_back(rect);
+        return;
+    }
+    for (const Rect& part : TakeCanvasDamage(rect)) {
+        world.shown.push_back(part);
+        world.lastPresent = CurrentTick();
+    }
 }
 
 } // namespace backend
 
 std::uint32_t TickCount() {
     return CurrentTick();
+}
+
+std::uint32_t LastPresentTick() {
+    return world.lastPresent;
 }
 
 std::int64_t PosixTime() {

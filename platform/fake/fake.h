@@ -52,6 +52,9 @@ int QuitCode();
 int HelpOpened();
 int AboutShown();
 const std::vector<plat::Rect>& Invalidations();
+// The parts of those invalidations whose pixels changed: what the window
+// would copy to the screen.
+const std::vector<plat::Rect>& Shown();
 void ClearInvalidations();
 
 // Dialogs: `script` runs while the next dialog is open, after its OnInit. A

@@ -61,7 +61,11 @@ bool QuitPosted() {
     return quitPosted;
 }
 
-void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
+// What the whole application keeps to, set once before the window is made.
+static void ConfigureApplication() {
+    // A native window for the board (the X11 presenter's) makes no native
+    // windows of its neighbours, which stay in the top level's backing store.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // Japanese text in menus and panes falls back to the dialog face, so that
     // one Japanese font is loaded rather than two.
     QFont font = QApplication::font();
@@ -69,6 +73,10 @@ void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
         font.setFamilies({font.family(), QString::fromStdString(ResolveFace("ＭＳ Ｐゴシック"))});
         QApplication::setFont(font);
     }
+}
+
+void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
+    ConfigureApplication();
     handlers = h;
     quitPosted = false;
     window = std::make_unique<MainWindow>(desc);

@@ -2,11 +2,11 @@
 // The board delivers the mouse as the game expects it: nothing is captured, so
 // a release that ends outside the board never reaches the board's handler.
 #include "platform/backend.h"
-#include "platform/qt/pixel_rows.h"
+#include "platform/clock.h"
+#include "platform/qt/presenter.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QAction>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -51,10 +52,16 @@ void BoardWidget::DeliverRelease(const QPoint& boardPos) {
     }
 }
 
-void BoardWidget::Invalidate(const QRegion& area) {
+void BoardWidget::Invalidate(const Rect& rect) {
+    if (heldForFlush_) {
+        held_.push_back(rect);
+        return;
+    }
+    const QRegion area = ChangedParts(rect);
+    if (area.isEmpty())
+        return;
     pending_ += area;
-    if (!heldForFlush_)
-        update(area);
+    update(area);
 }
 
 void BoardWidget::HoldForFlush(bool hold) {
@@ -62,77 +69,76 @@ void BoardWidget::HoldForFlush(bool hold) {
 }
 
 void BoardWidget::Flush() {
+    for (const Rect& rect : held_)
+        pending_ += ChangedParts(rect);
+    held_.clear();
     if (!pending_.isEmpty())
         repaint(pending_);
 }
 
-// Copies the region's rows straight into the window's backing image when it is
-// plain 32-bit memory at the Canvas's resolution; false when it is not.
-bool BoardWidget::CopyToBackingImage(const QImage& image, const QRegion& region) {
-    QBackingStore* store = backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
-        return false;
-    auto* target = static_cast<QImage*>(device);
-    if (!HasCanvasLayout(*target) || target->devicePixelRatio() != image.devicePixelRatio())
-        return false;
-    const int s = int(image.devicePixelRatio());
-    const QPoint offset = mapTo(window(), QPoint(0, 0)) * s;
-    const QRect targetArea = target->rect();
-    for (const QRect& r : region) {
-        const QRect to = DeviceRect(r, s).translated(offset) & targetArea;
-        if (!to.isEmpty())
-            CopyRows(image, to.translated(-offset), target->bits(), target->bytesPerLine(), offset);
-    }
-    return true;
+void BoardWidget::WaitUntilShown() {
+    if (!presentedSinceWait_)
+        return;
+    presenter_->WaitUntilShown();
+    presentedSinceWait_ = false;
+    lastPresentTick_ = plat::TickCount();
 }
 
-void BoardWidget::PresentDirectly() {
-    presenter_ = X11Presenter::Open(this);
-    if (presenter_) {
-        // Qt paints nothing of the board then; paintEvent puts the pixels.
-        setAttribute(Qt::WA_PaintOnScreen);
-    }
+std::uint32_t BoardWidget::LastPresentTick() const {
+    return lastPresentTick_;
+}
+
+const char* BoardWidget::PresenterName() const {
+    return presenter_->Name();
+}
+
+// Only what really changed inside the invalidated area is copied to the window.
+QRegion BoardWidget::ChangedParts(const Rect& rect) {
+    const std::vector<Rect> parts = backend::TakeCanvasDamage(rect);
+    // The parts come row by row and left to right, as a region keeps them.
+    std::vector<QRect> rects;
+    rects.reserve(parts.size());
+    for (const Rect& part : parts)
+        rects.emplace_back(part.left, part.top, part.right - part.left, part.bottom - part.top);
+    QRegion area;
+    area.setRects(rects.data(), int(rects.size()));
+    return area;
+}
+
+void BoardWidget::ChoosePresenter() {
+    presenter_ = qt::ChoosePresenter(*this);
+    setAttribute(Qt::WA_PaintOnScreen, presenter_->PaintsOnScreen());
 }
 
 QPaintEngine* BoardWidget::paintEngine() const {
-    return presenter_ ? nullptr : QWidget::paintEngine();
+    return presenter_ && presenter_->PaintsOnScreen() ? nullptr : QWidget::paintEngine();
 }
 
-// False when this paint event is Qt's to do: grab() renders the board into an
-// image. When the window's resolution is no longer the Canvas's (it moved to
-// another screen), the board goes back to Qt for good and is repainted that way.
-bool BoardWidget::PresentToWindow(const QRegion& region) {
-    if (!presenter_ || redirected(nullptr))
-        return false;
-    const QImage* image = plat::CanvasImage();
-    if (!image)
-        return true; // nothing drawn yet; the first drawing invalidates the board
-    if (devicePixelRatio() == image->devicePixelRatio() && presenter_->Present(*image, region))
-        return true;
-    presenter_.reset();
-    setAttribute(Qt::WA_PaintOnScreen, false);
-    update();
-    return true;
-}
-
+// A redirected paint (grab() renders the board into an image) always goes
+// through QPainter, whichever presenter shows the board on the screen.
 void BoardWidget::paintEvent(QPaintEvent* event) {
     pending_ -= event->region();
-    if (PresentToWindow(event->region()))
-        return;
-    const QImage* image = plat::CanvasImage();
-    if (image && CopyToBackingImage(*image, event->region()))
-        return;
-    QPainter painter(this);
-    if (!image) {
-        painter.fillRect(event->rect(), Qt::white);
+    const QImage* canvas = plat::CanvasImage();
+    if (!canvas)
+        return; // nothing drawn yet; the first drawing invalidates the board
+    if (redirected(nullptr)) {
+        PaintCanvas(*this, *canvas, event->region());
         return;
     }
-    // Platform: the image is at device resolution; copy the matching device area.
-    const QRect r = event->rect();
-    const qreal s = image->devicePixelRatio();
-    painter.drawImage(r, *image,
-                      QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s).toRect());
+    if (!presenter_->Present(*this, *canvas, event->region())) {
+        FallBackToQt();
+        return;
+    }
+    presentedSinceWait_ = true;
+    lastPresentTick_ = plat::TickCount();
+}
+
+// The presenter cannot go on (a put failed, the window moved to a screen of
+// another resolution): Qt's path shows the board from now on.
+void BoardWidget::FallBackToQt() {
+    presenter_ = MakeQtPresenter();
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    update();
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {
@@ -190,7 +196,7 @@ MainWindow::MainWindow(const WindowDesc& desc)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     setFixedSize(sizeHint());
-    board_->PresentDirectly();
+    board_->ChoosePresenter();
 }
 
 void MainWindow::BuildMenu(const WindowDesc& desc) {
@@ -248,6 +254,10 @@ void EnableMenuItem(int id, bool enabled) {
     }
 }
 
+std::uint32_t LastPresentTick() {
+    return qt::Window() ? qt::Window()->Board()->LastPresentTick() : 0;
+}
+
 void SetCursor(CursorId cursor) {
     if (!qt::Window())
         return;
@@ -265,21 +275,9 @@ int CanvasScale() {
     return std::max(1, int(std::ceil(ratio - 0.01)));
 }
 
-// Only what really changed inside the invalidated area is copied to the window.
 void CanvasInvalidated(const Rect& rect) {
-    if (!qt::Window())
-        return;
-    const std::vector<Rect> parts = TakeCanvasDamage(rect);
-    if (parts.empty())
-        return;
-    // The parts come row by row and left to right, as a region keeps them.
-    std::vector<QRect> rects;
-    rects.reserve(parts.size());
-    for (const Rect& part : parts)
-        rects.emplace_back(part.left, part.top, part.right - part.left, part.bottom - part.top);
-    QRegion area;
-    area.setRects(rects.data(), int(rects.size()));
-    qt::Window()->Board()->Invalidate(area);
+    if (qt::Window())
+        qt::Window()->Board()->Invalidate(rect);
 }
 
 } // namespace backend

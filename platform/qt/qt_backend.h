@@ -2,15 +2,18 @@
 // the handler table, and the canvas image. Nothing outside platform/qt sees it.
 #pragma once
 
-#include "platform/qt/x11_presenter.h"
+#include "platform/canvas.h"
+#include "platform/qt/presenter.h"
 #include "platform/window.h"
 
 #include <QMainWindow>
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QImage;
@@ -32,15 +35,23 @@ class BoardWidget : public QWidget {
     BoardWidget(int width, int height, QWidget* parent);
     bool OnBoard(const QPoint& p) const;
     void DeliverRelease(const QPoint& boardPos);
-    // Marks a part for repainting; Flush paints what is marked at once.
-    void Invalidate(const QRegion& area);
+    // Marks what changed inside `rect` (board pixels) for repainting. While
+    // held, the changes are looked for only at Flush, so that what is drawn
+    // after an invalidation and before the Flush is shown with it.
+    void Invalidate(const Rect& rect);
+    // Paints what is marked at once.
     void Flush();
     // While set, marked parts wait for the caller's Flush instead of asking
     // the event loop for a repaint: one wake-up less per idle frame.
     void HoldForFlush(bool hold);
-    // Shows the board through its own X window where the display allows it
-    // (see X11Presenter); elsewhere Qt's backing store does.
-    void PresentDirectly();
+    // Picks how the board reaches the screen (see presenter.h); once, when
+    // the window is made.
+    void ChoosePresenter();
+    const char* PresenterName() const;
+    // Returns once what was painted is on the screen.
+    void WaitUntilShown();
+    // The tick of the last repaint on the screen (see plat::LastPresentTick).
+    std::uint32_t LastPresentTick() const;
     QPaintEngine* paintEngine() const override;
 
   protected:
@@ -52,11 +63,14 @@ class BoardWidget : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    bool CopyToBackingImage(const QImage& image, const QRegion& region);
-    bool PresentToWindow(const QRegion& region);
-    std::unique_ptr<X11Presenter> presenter_;
+    QRegion ChangedParts(const Rect& rect);
+    void FallBackToQt();
+    std::unique_ptr<Presenter> presenter_;
     QRegion pending_;
+    std::vector<Rect> held_;
     bool heldForFlush_ = false;
+    bool presentedSinceWait_ = false;
+    std::uint32_t lastPresentTick_ = 0;
 };
 
 class StatusBarWidget : public QWidget {

@@ -73,10 +73,13 @@ namespace plat {
 
 void SetTimer(int id, int periodMs) {
     // A time starts when the player can see what it times: drawing still on
-    // its way to the screen goes there before the timer is armed, so that the
-    // numbers are shown for the whole display time, never less.
-    if (qt::Window())
+    // its way to the screen goes there, and the timer is armed once the
+    // display server has put it on the screen, so that the numbers are shown
+    // for the whole display time, never less.
+    if (qt::Window()) {
         qt::Window()->Board()->Flush();
+        qt::Window()->Board()->WaitUntilShown();
+    }
     qt::GameTimer& timer = qt::TimerFor(id);
     if (timer.fd < 0)
         return;

@@ -1,7 +1,10 @@
+// The X11 shared-memory presenter: the segment, its puts, and the fence that
+// tells when the server has read them. See x11_presenter.h.
 #include "platform/qt/x11_presenter.h"
-#include "platform/qt/pixel_rows.h"
 
-#include <QGuiApplication>
+#include "platform/qt/pixel_rows.h"
+#include "platform/qt/x11_connection.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -11,23 +14,18 @@
 #include <bit>
 #include <cstdlib>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
+#include <vector>
 
 namespace plat::qt {
 
 namespace {
 
-// The depth of the window's visual when its pixels are 32-bit words holding
-// 0x??RRGGBB in the machine's own byte order, as the Canvas keeps them; 0 when
-// they are anything else.
-std::uint8_t CanvasCompatibleDepth(xcb_connection_t* c, xcb_window_t window) {
-    xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    if (!attributes)
-        return 0;
-    const xcb_visualid_t visual = attributes->visual;
-    std::free(attributes);
-
+// A depth whose pixels are 32-bit words holding 0x??RRGGBB in the machine's
+// own byte order, as the Canvas keeps them, for `visual`; 0 for any other.
+std::uint8_t CanvasCompatibleDepth(xcb_connection_t* c, xcb_visualid_t visual) {
     const xcb_setup_t* setup = xcb_get_setup(c);
     if (std::endian::native != std::endian::little ||
         setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
@@ -58,135 +56,234 @@ std::uint8_t CanvasCompatibleDepth(xcb_connection_t* c, xcb_window_t window) {
     return 0;
 }
 
-} // namespace
-
-std::unique_ptr<X11Presenter> X11Presenter::Open(QWidget* widget) {
-    // QT_XCB_NO_MITSHM asks Qt to stay off shared memory; so do we.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-        qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c)
-        return nullptr;
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!shm || !shm->present)
-        return nullptr;
-
-    // The board's window alone: its parents and neighbours stay in the top
-    // level's backing store, which the server clips around the board.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    widget->setAttribute(Qt::WA_DontCreateNativeAncestors);
-    widget->setAttribute(Qt::WA_NativeWindow);
-    const xcb_window_t window = xcb_window_t(widget->winId());
-    const std::uint8_t depth = window ? CanvasCompatibleDepth(c, window) : 0;
-    if (!depth)
-        return nullptr;
-
-    std::unique_ptr<X11Presenter> presenter(new X11Presenter);
-    presenter->connection_ = c;
-    presenter->widget_ = widget;
-    presenter->depth_ = depth;
-    presenter->gc_ = xcb_generate_id(c);
-    const std::uint32_t noExposures = 0;
-    xcb_create_gc(c, presenter->gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    return presenter;
+std::uint8_t WindowDepth(xcb_connection_t* c, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!attributes)
+        return 0;
+    const xcb_visualid_t visual = attributes->visual;
+    std::free(attributes);
+    return CanvasCompatibleDepth(c, visual);
 }
 
-X11Presenter::~X11Presenter() {
-    DropSegment();
-    xcb_free_gc(connection_, gc_);
-    xcb_flush(connection_);
+// MIT-SHM 1.2 and later can make the segment itself and pass it as a file
+// descriptor, as Qt does; older servers take a System V segment of ours.
+bool ServerMakesSegments(xcb_connection_t* c) {
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+    const bool fds = version && (version->major_version > 1 ||
+                                 (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    return fds;
 }
 
-// A segment the size of the image, attached read-only by the server. The
-// server's attach is checked, so that a server on another machine, which
-// cannot see our memory, is found out here rather than by a blank board.
-bool X11Presenter::FitSegment(int width, int height) {
-    if (memory_ && width == width_ && height == height_)
-        return true;
-    DropSegment();
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0)
+// Memory shared with the server, attached there read-only.
+struct Segment {
+    xcb_shm_seg_t id = 0;
+    std::uint8_t* memory = nullptr;
+    std::size_t bytes = 0;
+    bool mapped = false; // an fd segment mapped here, else System V
+};
+
+bool MakeFdSegment(xcb_connection_t* c, std::size_t bytes, Segment& segment) {
+    const xcb_shm_seg_t id = xcb_generate_id(c);
+    xcb_shm_create_segment_reply_t* reply = xcb_shm_create_segment_reply(
+        c, xcb_shm_create_segment(c, id, std::uint32_t(bytes), 1), nullptr);
+    if (!reply)
         return false;
-    void* memory = shmat(id, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
+    const int fd = reply->nfd == 1 ? xcb_shm_create_segment_reply_fds(c, reply)[0] : -1;
+    std::free(reply);
+    void* memory =
+        fd >= 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+    if (fd >= 0)
+        close(fd);
+    if (memory == MAP_FAILED) {
+        xcb_shm_detach(c, id);
         return false;
     }
-    const xcb_shm_seg_t segment = xcb_generate_id(connection_);
+    segment = {id, static_cast<std::uint8_t*>(memory), bytes, true};
+    return true;
+}
+
+// The attach is checked, so that a server on another machine, which cannot
+// see our memory, is found out here rather than by a blank board.
+bool MakeSysVSegment(xcb_connection_t* c, std::size_t bytes, Segment& segment) {
+    const int shm = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shm < 0)
+        return false;
+    void* memory = shmat(shm, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(shm, IPC_RMID, nullptr);
+        return false;
+    }
+    const xcb_shm_seg_t id = xcb_generate_id(c);
     xcb_generic_error_t* error =
-        xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, id, 1));
+        xcb_request_check(c, xcb_shm_attach_checked(c, id, std::uint32_t(shm), 1));
     // Marked for removal now: it goes when both sides have let go of it.
-    shmctl(id, IPC_RMID, nullptr);
+    shmctl(shm, IPC_RMID, nullptr);
     if (error) {
         std::free(error);
         shmdt(memory);
         return false;
     }
-    memory_ = static_cast<std::uint8_t*>(memory);
-    segment_ = segment;
+    segment = {id, static_cast<std::uint8_t*>(memory), bytes, false};
+    return true;
+}
+
+bool MakeSegment(xcb_connection_t* c, std::size_t bytes, Segment& segment) {
+    return (ServerMakesSegments(c) && MakeFdSegment(c, bytes, segment)) ||
+           MakeSysVSegment(c, bytes, segment);
+}
+
+void DropSegment(xcb_connection_t* c, Segment& segment) {
+    if (!segment.memory)
+        return;
+    xcb_shm_detach(c, segment.id);
+    xcb_flush(c);
+    if (segment.mapped)
+        munmap(segment.memory, segment.bytes);
+    else
+        shmdt(segment.memory);
+    segment = Segment{};
+}
+
+class X11Presenter final : public Presenter {
+  public:
+    X11Presenter(xcb_connection_t* c, QWidget& board, std::uint8_t depth)
+        : connection_(c), board_(board), depth_(depth), gc_(xcb_generate_id(c)) {
+        const std::uint32_t noExposures = 0;
+        xcb_create_gc(c, gc_, xcb_window_t(board.winId()), XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    }
+    ~X11Presenter() override {
+        WaitUntilShown();
+        DropSegment(connection_, segment_);
+        xcb_free_gc(connection_, gc_);
+        xcb_flush(connection_);
+    }
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    const char* Name() const override { return "x11-shm"; }
+    bool PaintsOnScreen() const override { return true; }
+    bool Present(QWidget& board, const QImage& canvas, const QRegion& region) override;
+    void WaitUntilShown() override;
+
+  private:
+    bool FitSegment(int width, int height);
+
+    xcb_connection_t* connection_;
+    QWidget& board_;
+    std::uint8_t depth_;
+    std::uint32_t gc_;
+    Segment segment_;
+    int width_ = 0;
+    int height_ = 0;
+    bool failed_ = false;
+    bool fencePending_ = false;
+    unsigned int fence_ = 0;
+    std::vector<xcb_void_cookie_t> puts_; // checked once the fence is in
+};
+
+bool X11Presenter::FitSegment(int width, int height) {
+    if (segment_.memory && width == width_ && height == height_)
+        return true;
+    WaitUntilShown();
+    DropSegment(connection_, segment_);
+    width_ = height_ = 0;
+    if (!MakeSegment(connection_, std::size_t(width) * std::size_t(height) * 4, segment_))
+        return false;
     width_ = width;
     height_ = height;
     return true;
 }
 
-void X11Presenter::DropSegment() {
-    if (!memory_)
-        return;
-    WaitUntilSegmentRead();
-    xcb_shm_detach(connection_, segment_);
-    xcb_flush(connection_);
-    shmdt(memory_);
-    memory_ = nullptr;
-    width_ = height_ = 0;
-}
-
 // The server handles requests in order: once the reply to the request sent
-// after the last images is in, it has read them from the segment.
-void X11Presenter::WaitUntilSegmentRead() {
+// after the last images is in, it has read them from the segment and put them
+// on the screen, and the puts' errors, if any, are in too.
+void X11Presenter::WaitUntilShown() {
     if (!fencePending_)
         return;
     fencePending_ = false;
     std::free(
         xcb_get_input_focus_reply(connection_, xcb_get_input_focus_cookie_t{fence_}, nullptr));
+    for (xcb_void_cookie_t put : puts_) {
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, put)) {
+            std::free(error);
+            failed_ = true;
+        }
+    }
+    puts_.clear();
 }
 
-bool X11Presenter::Present(const QImage& image, const QRegion& region) {
-    if (!HasCanvasLayout(image))
+bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& region) {
+    WaitUntilShown();
+    if (failed_ || !HasCanvasLayout(canvas) ||
+        board.devicePixelRatio() != canvas.devicePixelRatio())
         return false;
-    const int width = image.width();
-    const int height = image.height();
+    const int width = canvas.width();
+    const int height = canvas.height();
     if (!FitSegment(width, height))
         return false;
-    WaitUntilSegmentRead();
-    const int s = int(image.devicePixelRatio());
-    const QRect whole(0, 0, width, height);
-    const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
     // Asked each time: Qt may give the widget a new window.
-    const xcb_window_t window = xcb_window_t(widget_->internalWinId());
+    const xcb_window_t window = xcb_window_t(board_.internalWinId());
     if (!window)
         return false;
-    bool sent = false;
+    const int s = int(canvas.devicePixelRatio());
+    const QRect whole(0, 0, width, height);
+    const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
     for (const QRect& r : region) {
         const QRect area = DeviceRect(r, s) & whole;
         if (area.isEmpty())
             continue;
-        CopyRows(image, area, memory_, stride, QPoint());
-        xcb_shm_put_image(connection_, window, gc_, std::uint16_t(width), std::uint16_t(height),
-                          std::uint16_t(area.x()), std::uint16_t(area.y()),
-                          std::uint16_t(area.width()), std::uint16_t(area.height()),
-                          std::int16_t(area.x()), std::int16_t(area.y()), depth_,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
-        sent = true;
+        CopyRows(canvas, area, segment_.memory, stride, QPoint());
+        puts_.push_back(xcb_shm_put_image_checked(
+            connection_, window, gc_, std::uint16_t(width), std::uint16_t(height),
+            std::uint16_t(area.x()), std::uint16_t(area.y()), std::uint16_t(area.width()),
+            std::uint16_t(area.height()), std::int16_t(area.x()), std::int16_t(area.y()), depth_,
+            XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_.id, 0));
     }
-    if (sent) {
+    if (!puts_.empty()) {
         fence_ = xcb_get_input_focus(connection_).sequence;
         fencePending_ = true;
         xcb_flush(connection_);
     }
     return true;
+}
+
+} // namespace
+
+bool X11PresenterSuits() {
+    // QT_XCB_NO_MITSHM asks Qt to stay off shared memory; so do we.
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        return false;
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return false;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!shm || !shm->present)
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || !CanvasCompatibleDepth(c, screen->root_visual))
+        return false;
+    Segment probe;
+    if (!MakeSegment(c, 4096, probe))
+        return false;
+    DropSegment(c, probe);
+    return true;
+}
+
+std::unique_ptr<Presenter> MakeX11Presenter(QWidget& board) {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return nullptr;
+    // The board's window alone: its parents and neighbours stay in the top
+    // level's backing store, which the server clips around the board.
+    board.setAttribute(Qt::WA_DontCreateNativeAncestors);
+    board.setAttribute(Qt::WA_NativeWindow);
+    const std::uint8_t depth = WindowDepth(c, xcb_window_t(board.winId()));
+    if (!depth)
+        return nullptr;
+    return std::make_unique<X11Presenter>(c, board, depth);
 }
 
 } // namespace plat::qt

@@ -130,6 +130,29 @@ class WindowTest : public QObject {
         QTRY_VERIFY(screenMatches());
     }
 
+    // A paint that goes elsewhere than the screen (grab() renders the board
+    // into an image) gives the Canvas too, whichever way the board reaches
+    // the screen.
+    void grabGivesTheCanvas() {
+        QTimer::singleShot(200, [] { plat::PostQuit(0); });
+        plat::qt::RunMainLoop();
+        plat::qt::ClearPostedQuit();
+        QImage grabbed = Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        grabbed.setDevicePixelRatio(1);
+        QImage canvas = plat::CanvasImage()->convertToFormat(QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(1);
+        QCOMPARE(grabbed.size(), canvas.size());
+        QVERIFY(grabbed == canvas);
+    }
+
+    // Which way the board reaches the screen, where the run says what to expect.
+    void presenterIsTheOneTheDisplayAllows() {
+        const QByteArray expected = qgetenv("PERUNOKA_EXPECT_PRESENTER");
+        if (expected.isEmpty())
+            QSKIP("this run does not say which presenter to expect");
+        QCOMPARE(QByteArray(plat::qt::Window()->Board()->PresenterName()), expected);
+    }
+
     // The idle hook runs from the main loop only: frames stop while the options
     // dialog runs its own loop, and go on once it is closed.
     void optionsDialogFromTheMenuHoldsTheAnimation() {

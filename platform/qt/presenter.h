@@ -1,0 +1,44 @@
+// How the board's pixels reach the screen. One presenter is chosen when the
+// window is made: Qt's own path through the window's backing store, which
+// works on every platform, or, where the build and the display allow it, the
+// board's own X window fed from shared memory (x11_presenter.cpp).
+#pragma once
+
+#include <QRegion>
+
+#include <memory>
+
+class QImage;
+class QWidget;
+
+namespace plat::qt {
+
+class Presenter {
+  public:
+    virtual ~Presenter() = default;
+    // A short name for tests and measurements: "qt" or "x11-shm".
+    virtual const char* Name() const = 0;
+    // True when the board paints on screen itself and Qt must give it no
+    // paint engine.
+    virtual bool PaintsOnScreen() const = 0;
+    // Shows `region` (board pixels) of the Canvas, an image of the whole board
+    // at device resolution, from the board's paint event. False when it can
+    // no longer do so; the board then goes over to Qt's path for good.
+    virtual bool Present(QWidget& board, const QImage& canvas, const QRegion& region) = 0;
+    // Returns once the display server has put everything presented so far on
+    // the screen, as far as this path can tell.
+    virtual void WaitUntilShown() = 0;
+};
+
+// Paints through QPainter into the backing store, one rectangle of the region
+// at a time; also the path for redirected paints such as QWidget::grab().
+std::unique_ptr<Presenter> MakeQtPresenter();
+// Paints the region with `painter`'s widget as the target.
+void PaintCanvas(QWidget& board, const QImage& canvas, const QRegion& region);
+
+// The presenter for this display: the X11 one where the build has it and the
+// display suits it, else Qt's. Decides before the board becomes a native
+// window, which only the X11 presenter needs.
+std::unique_ptr<Presenter> ChoosePresenter(QWidget& board);
+
+} // namespace plat::qt
