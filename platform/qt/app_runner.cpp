@@ -4,6 +4,7 @@
 #include "platform/font_faces.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/visibility.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -23,8 +24,11 @@ int quitCode = 0;
 std::unique_ptr<MainWindow> window;
 MainWindow* windowLeftToTheEnd = nullptr; // see ShutDownOnLostDisplay
 
+// No idle frame while another loop runs in the main loop's place (a menu that
+// is open, a modal dialog), or while nobody can see the board.
 bool IdleHookAllowed() {
-    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && window &&
+           CanBeSeen(*window->Board());
 }
 
 // The idle frame goes to the screen before the loop waits again.
@@ -83,6 +87,7 @@ void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
     if (handlers.OnCreate)
         handlers.OnCreate();
     window->show();
+    WatchVisibility(*window->Board());
 }
 
 void ClearPostedQuit() {

@@ -145,6 +145,51 @@ class WindowTest : public QObject {
         QVERIFY(grabbed == canvas);
     }
 
+    // Nobody sees idle frames while the window is minimised, hidden or, on
+    // X11, wholly covered: none are drawn, and the animation goes on from
+    // where it stopped once the board shows again.
+    void idleFramesStopWhileNobodyCanSeeTheBoard() {
+        auto runFor = [](int ms) {
+            QTimer::singleShot(ms, [] { plat::PostQuit(0); });
+            plat::qt::RunMainLoop();
+            plat::qt::ClearPostedQuit();
+        };
+        auto expectStill = [&](const char* how) {
+            const int before = spinAngle;
+            runFor(300);
+            if (spinAngle != before)
+                QFAIL(how);
+        };
+        auto expectMoving = [&] {
+            const int before = spinAngle;
+            runFor(300);
+            QVERIFY(spinAngle != before);
+        };
+        Main()->showMinimized();
+        expectStill("frames drawn while minimised");
+        Main()->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+        expectMoving();
+
+        Main()->hide();
+        expectStill("frames drawn while hidden");
+        Main()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+        expectMoving();
+
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        cover.setGeometry(Main()->frameGeometry().adjusted(-10, -10, 10, 10));
+        cover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        QTest::qWait(100); // the server's word that the board is covered
+        expectStill("frames drawn while covered");
+        cover.hide();
+        QTest::qWait(100);
+        expectMoving();
+    }
+
     // Which way the board reaches the screen, where the run says what to expect.
     void presenterIsTheOneTheDisplayAllows() {
         const QByteArray expected = qgetenv("PERUNOKA_EXPECT_PRESENTER");
