@@ -1,23 +1,72 @@
 #!/usr/bin/env bash
-# The idle screen's cost in a real window: the share of one core the program
-# uses over 60 seconds (or $2 seconds) under Xvfb, from its own CPU time.
-#   bench/idle_cpu.sh PROGRAM [SECONDS]
+# The idle screen's cost as the machine pays it: the program's CPU and the X
+# server's together, over SECONDS (30 by default) each, under Xvfb with a window
+# manager. Measured in the same run, against a bare xcb client that changes one
+# pixel twenty times a second: the program's idle screen in view, then
+# minimised, unmapped and covered by another window.
+#   bench/idle_cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
-program=$(readlink -f "$1")
-seconds=${2:-60}
+build=$(readlink -f "$1")
+seconds=${2:-30}
+program=$build/perunoka
+observer=$build/bench/screen_observer
 work=$(mktemp -d)
-game=
-trap 'kill $game 2>/dev/null; wait $game 2>/dev/null; kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+game= wm=
+trap 'kill $game $wm 2>/dev/null; wait $game 2>/dev/null; kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 source "$(dirname "$0")/../tests/support/xvfb.sh"
-start_xvfb 1024x768
+start_xvfb 1280x1024
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+hz=$(getconf CLK_TCK)
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Percent of one core that PID and the X server used over the next $seconds.
+cost() {
+  local p0 x0 p1 x1
+  p0=$(ticks "$1"); x0=$(ticks "$xvfb_pid")
+  sleep "$seconds"
+  p1=$(ticks "$1"); x1=$(ticks "$xvfb_pid")
+  awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
+    'BEGIN { printf "%.3f %.3f %.3f", 100 * p / hz / s, 100 * x / hz / s, 100 * (p + x) / hz / s }'
+}
+report() { # what, "client server total", reference total
+  read -r client server total <<<"$2"
+  awk -v w="$1" -v c="$client" -v x="$server" -v t="$total" -v r="$3" \
+    'BEGIN { printf "%-34s %6.2f %% + X server %6.2f %% = %6.2f %%  (%.2f x the reference)\n", w, c, x, t, t / r }'
+}
+
+"$observer" pixel $((seconds + 5)) &
+reference_pid=$!
+sleep 2
+reference=$(cost $reference_pid)
+wait $reference_pid
+read -r _ _ reference_total <<<"$reference"
+report "bare xcb client, one pixel 20/s" "$reference" "$reference_total"
+
 cd "$work"
 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
 game=$!
 sleep 3 # past start-up
-ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
-before=$(ticks)
-sleep "$seconds"
-after=$(ticks)
-hz=$(getconf CLK_TCK)
-awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
-  'BEGIN { printf "idle screen: %.2f %% of one core over %d s\n", 100 * t / hz / s, s }'
+window=$(xdotool search --sync --onlyvisible --pid $game --name 'ペルノカ' | head -n 1)
+report "idle screen in view" "$(cost $game)" "$reference_total"
+
+xdotool windowminimize --sync "$window"
+report "idle screen minimised" "$(cost $game)" "$reference_total"
+xdotool windowmap --sync "$window"
+sleep 1
+
+xdotool windowunmap --sync "$window"
+report "idle screen unmapped" "$(cost $game)" "$reference_total"
+xdotool windowmap --sync "$window"
+sleep 1
+
+"$observer" cover $((seconds + 3)) &
+cover_pid=$!
+sleep 1
+report "idle screen covered" "$(cost $game)" "$reference_total"
+wait $cover_pid
+
+# The same in view again, to see how far the machine drifted meanwhile.
+report "idle screen in view, again" "$(cost $game)" "$reference_total"
+echo "resident memory: $(awk '/VmRSS/ { print $2, $3 }' /proc/$game/status)"

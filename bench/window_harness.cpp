@@ -1,14 +1,22 @@
-// Measurements in the real window, for a display (Xvfb will do) or Qt's
-// offscreen platform. Each mode prints its figures and a distribution:
-//   window_harness display [phases]   showing phases, numbers shown to numbers covered
-//   window_harness release [clicks]   release on a covered box to the end of its repaint
+// Measurements in the real window on an X server (Xvfb will do). Each mode
+// prints its figures and a distribution:
+//   window_harness display [phases]   showing phases as the screen shows them,
+//                                     the number's first pixel to the cover
+//   window_harness release [clicks]   a release on a covered box to the box open
+//                                     on the screen
 //   window_harness startup [runs]     process start to the first idle frame painted
 //   window_harness memory             resident memory after a whole game
+// The first two watch the screen from another X client (screen_observer) and
+// hold the program against a bare xcb client measured the same way in the
+// same run, before the program's window opens.
 // The harness plays the game itself; to keep runs short it ends pauses early
 // and chooses the box count and level of each round.
 #include "app/shell.h"
 #include "app/window.h"
+#include "bench/stats.h"
 #include "game/board.h"
+#include "game/board_draw.h"
+#include "game/random.h"
 #include "game/rounds.h"
 #include "platform/qt/qt_app.h"
 #include "platform/timers.h"
@@ -23,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -78,32 +87,6 @@ class PaintWatch : public QObject {
     bool inside_ = false;
 };
 
-void Report(const char* what, std::vector<double> values) {
-    if (values.empty())
-        return;
-    std::sort(values.begin(), values.end());
-    double sum = 0;
-    for (double v : values)
-        sum += v;
-    auto at = [&](double q) { return values[std::size_t(q * double(values.size() - 1))]; };
-    std::printf("%s: n=%zu mean=%.3f min=%.3f p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", what,
-                values.size(), sum / double(values.size()), values.front(), at(0.5), at(0.9),
-                at(0.99), values.back());
-}
-
-void Histogram(const std::vector<double>& values, double from, double step, int bins) {
-    std::vector<int> counts(std::size_t(bins) + 2, 0);
-    for (double v : values) {
-        int b = v < from ? 0 : std::min(bins + 1, 1 + int((v - from) / step));
-        ++counts[std::size_t(b)];
-    }
-    std::printf("  below %+.1f: %d\n", from, counts[0]);
-    for (int b = 0; b < bins; ++b)
-        std::printf("  %+.1f..%+.1f: %d\n", from + b * step, from + (b + 1) * step,
-                    counts[std::size_t(b) + 1]);
-    std::printf("  %+.1f and above: %d\n", from + bins * step, counts[std::size_t(bins) + 1]);
-}
-
 void EnterHarnessFolder() {
     if (EnterScratchFolder("perunoka-harness").empty())
         std::exit(1);
@@ -130,91 +113,163 @@ void NextRound(int boxes, int level) {
     StartRound();
 }
 
+// The observer (bench/screen_observer.cpp) in a process of its own, with its
+// own connection to the X server: it sees the screen as the player does.
+class ObserverProcess {
+  public:
+    std::function<void(const QByteArray&)> onAnswer;
+
+    ObserverProcess() {
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+            while (process_.canReadLine()) {
+                const QByteArray line = process_.readLine().trimmed();
+                if (onAnswer)
+                    onAnswer(line);
+            }
+        });
+        process_.start(SCREEN_OBSERVER, {"watch"});
+        if (!process_.waitForStarted())
+            std::exit(1);
+    }
+    ~ObserverProcess() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
+    // Asks about the part of board box k where the number's top and the
+    // cover's square top lie, in screen pixels.
+    void Ask(const char* verb, int k) {
+        const QPoint at = Board()->mapToGlobal(QPoint(board.x[k] + 10, board.y[k] + 8));
+        process_.write(QString("%1 %2 %3 70 32\n").arg(verb).arg(at.x()).arg(at.y()).toUtf8());
+    }
+
+  private:
+    QProcess process_;
+};
+
+double AnswerValue(const QByteArray& line) {
+    return line.mid(line.indexOf(' ') + 1).toDouble();
+}
+
+// The bare reference client's figures, measured by the same observer in this
+// run, before the program's window opens.
+std::vector<double> Reference(const char* what, int count) {
+    QProcess reference;
+    reference.start(SCREEN_OBSERVER, {"reference", what, QString::number(count)});
+    reference.waitForFinished(-1);
+    std::vector<double> values;
+    for (const QByteArray& line : reference.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("value "))
+            values.push_back(AnswerValue(line));
+    }
+    if (reference.exitCode() != 0 || values.empty()) {
+        std::fprintf(stderr, "the reference run failed\n");
+        std::exit(1);
+    }
+    return values;
+}
+
+void Compare(const char* what, const Summary& program, const Summary& reference) {
+    std::printf("%s, program - reference: mean %+.3f, min %+.3f, p50 %+.3f, p99 %+.3f, "
+                "max %+.3f ms\n",
+                what, program.mean - reference.mean, program.min - reference.min,
+                program.p50 - reference.p50, program.p99 - reference.p99,
+                program.max - reference.max);
+}
+
+// Showing phases of one to three boxes, 400 to 1800 ms, timed on the screen
+// from the number's first pixel to the cover, against displayMs.
 int DisplayTiming(int phases) {
+    const Summary reference = Summarise(Reference("display", phases));
     OpenWindow();
-    PaintWatch watch;
-    Board()->installEventFilter(&watch);
+    ObserverProcess observer;
     std::mt19937 random(42);
-    // Counts and levels whose display times lie between 400 and 1800 ms.
-    const int choices[][2] = {{1, 3}, {1, 2}, {2, 3}, {1, 1}, {2, 2}, {3, 3}, {3, 2}};
+    const int choices[][2] = {{1, 3}, {1, 2}, {2, 3}, {1, 1}, {2, 2}, {3, 2}};
     std::vector<double> errors;
-    Clock::time_point shown{};
-    bool showPainted = false;
-    watch.onPainted = [&](Clock::time_point t) {
-        if (gameState == Showing && !showPainted) {
-            shown = t;
-            showPainted = true;
-        } else if (gameState == Masked && showPainted) {
-            errors.push_back(Ms(t - shown) - displayMs);
-            showPainted = false;
-            // Open the boxes, then begin the next round a little later.
-            QTimer::singleShot(30, [&] {
-                for (int k = 0; k < board.boxCount; ++k)
-                    Click(board.x[k] + 45, board.y[k] + 35);
-                if (int(errors.size()) >= phases) {
-                    plat::PostQuit(0);
-                    return;
-                }
-                const auto& c = choices[random() % std::size(choices)];
-                QTimer::singleShot(50, [c] { NextRound(c[0], c[1]); });
-            });
+    int boxes = 1, level = 3;
+    std::function<void()> next = [&] {
+        const auto& c = choices[random() % std::size(choices)];
+        boxes = c[0];
+        level = c[1];
+        // The layout to come, so that the observer can watch its first box.
+        SeedRandom(std::int32_t(errors.size() + 1));
+        board.boxCount = boxes;
+        LayoutBoard();
+        SeedRandom(std::int32_t(errors.size() + 1));
+        ClearCanvas();
+        observer.Ask("show", 0);
+    };
+    observer.onAnswer = [&](const QByteArray& answer) {
+        if (answer == "ready") {
+            NextRound(boxes, level);
+        } else if (answer.startsWith("shown ")) {
+            errors.push_back(AnswerValue(answer) - displayMs);
+            if (int(errors.size()) >= phases)
+                plat::PostQuit(0);
+            else
+                QTimer::singleShot(50, next);
+        } else {
+            std::fprintf(stderr, "observer: %s\n", answer.constData());
+            plat::PostQuit(1);
         }
     };
-    QTimer::singleShot(300, [] {
+    QTimer::singleShot(300, [&] {
         StartGame();
-        plat::KillTimer(TimerPhase);
-        NextRound(1, 3);
+        next();
     });
-    plat::qt::RunMainLoop();
-    Report("display time error, ms (measured - displayMs)", errors);
+    if (plat::qt::RunMainLoop() != 0)
+        return 1;
+    const Summary program = Summarise(errors);
+    Report("reference display time error, ms (seen - nominal)", reference);
+    Report("program display time error, ms (seen - displayMs)", program);
     Histogram(errors, -1.0, 0.5, 10);
-    std::printf("early: %d of %zu\n",
-                int(std::count_if(errors.begin(), errors.end(), [](double e) { return e < 0; })),
+    Compare("display time error", program, reference);
+    std::printf("phases shorter than the reference's mean by more than 0.5 ms: %d of %zu\n",
+                int(std::count_if(errors.begin(), errors.end(),
+                                  [&](double e) { return e < reference.mean - 0.5; })),
                 errors.size());
     return 0;
 }
 
+// Releases on covered boxes, clicked by the observer, to the first look at
+// the screen that finds the box open.
 int ReleaseLatency(int clicks) {
+    const Summary reference = Summarise(Reference("release", clicks));
     OpenWindow();
-    PaintWatch watch;
-    Board()->installEventFilter(&watch);
+    ObserverProcess observer;
     std::vector<double> latencies;
-    Clock::time_point released{};
-    bool waiting = false;
-    watch.onPainted = [&](Clock::time_point t) {
-        if (waiting) {
-            latencies.push_back(Ms(t - released));
-            waiting = false;
+    auto next = [&] {
+        if (board.nextExpected >= board.boxCount - 1 || gameState == Showing) {
+            NextRound(10, 2); // ten boxes again, before the last is opened
+            Click(1, 1);      // covered at once
         }
+        observer.Ask("click", board.nextExpected);
     };
-    QTimer player;
-    QObject::connect(&player, &QTimer::timeout, [&] {
-        if (int(latencies.size()) >= clicks) {
-            plat::PostQuit(0);
+    observer.onAnswer = [&](const QByteArray& answer) {
+        const double opened = AnswerValue(answer);
+        if (!answer.startsWith("opened ") || opened < 0) {
+            std::fprintf(stderr, "observer: %s\n", answer.constData());
+            plat::PostQuit(1);
             return;
         }
-        if (gameState == Showing) {
-            Click(1, 1);
-        } else if ((gameState == Masked || gameState == Answering) &&
-                   board.nextExpected < board.boxCount - 1) {
-            int k = board.nextExpected;
-            QPoint p(board.x[k] + 45, board.y[k] + 35);
-            QTest::mousePress(Board(), Qt::LeftButton, Qt::NoModifier, p);
-            released = Clock::now();
-            waiting = true;
-            QTest::mouseRelease(Board(), Qt::LeftButton, Qt::NoModifier, p);
-        } else if (gameState == Masked || gameState == Answering) {
-            NextRound(10, 2); // ten boxes again, before the last is opened
-        }
-    });
+        latencies.push_back(opened);
+        if (int(latencies.size()) >= clicks)
+            plat::PostQuit(0);
+        else
+            QTimer::singleShot(30, next);
+    };
     QTimer::singleShot(300, [&] {
         StartGame();
         NextRound(10, 2);
-        player.start(5);
+        Click(1, 1);
+        next();
     });
-    plat::qt::RunMainLoop();
-    Report("release to repainted box, ms", latencies);
+    if (plat::qt::RunMainLoop() != 0)
+        return 1;
+    const Summary program = Summarise(latencies);
+    Report("reference release to opened box, ms", reference);
+    Report("program release to opened box, ms", program);
     Histogram(latencies, 0.0, 0.25, 12);
+    Compare("release to opened box", program, reference);
     return 0;
 }
 
@@ -258,7 +313,7 @@ int Startup(const char* self, int runs) {
         Clock::time_point painted{std::chrono::nanoseconds(std::atoll(buffer))};
         times.push_back(Ms(painted - start));
     }
-    Report("process start to first idle frame painted, ms", times);
+    Report("process start to first idle frame painted, ms", Summarise(times));
     return 0;
 }
 
@@ -319,9 +374,9 @@ int main(int argc, char** argv) {
         return StartupChild();
     int code = 2;
     if (std::strcmp(mode, "display") == 0)
-        code = DisplayTiming(count > 0 ? count : 200);
+        code = DisplayTiming(count > 0 ? count : 100);
     else if (std::strcmp(mode, "release") == 0)
-        code = ReleaseLatency(count > 0 ? count : 500);
+        code = ReleaseLatency(count > 0 ? count : 200);
     else if (std::strcmp(mode, "memory") == 0)
         code = Memory();
     else
