@@ -2,8 +2,9 @@
 # The idle screen's cost as the machine pays it: the program's CPU and the X
 # server's together, over SECONDS (30 by default) each, under Xvfb with a window
 # manager. Measured in the same run, against a bare xcb client that changes one
-# pixel twenty times a second: the program's idle screen in view, then
-# minimised, unmapped and covered by another window.
+# pixel twenty times a second: a bare Qt window doing the same through the
+# board's presenter, the program's idle screen in view, then minimised,
+# unmapped and covered by another window.
 #   bench/idle_cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -43,6 +44,12 @@ reference=$(cost $reference_pid)
 wait $reference_pid
 read -r _ _ reference_total <<<"$reference"
 report "bare xcb client, one pixel 20/s" "$reference" "$reference_total"
+
+QT_QPA_PLATFORM=xcb "$build/bench/window_harness" floor $((seconds + 5)) >/dev/null 2>&1 &
+floor_pid=$!
+sleep 3
+report "bare Qt window, one pixel 20/s" "$(cost $floor_pid)" "$reference_total"
+wait $floor_pid
 
 cd "$work"
 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &

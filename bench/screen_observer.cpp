@@ -115,10 +115,12 @@ class Observer {
             b, [](int black) { return black == 0; }, when);
     }
 
-    // Presses on the box's centre, releases a little later, and times the
-    // release to the first poll that finds the box no longer all black.
+    // Presses 20 pixels below the box's middle, releases a little later, and
+    // times the release to the first poll that finds the box no longer all
+    // black. The pointer stays clear of the box: Xvfb draws the cursor into
+    // the screen, and the program changes it on the release.
     double ClickOpen(const Box& b) {
-        const int x = b.x + b.w / 2, y = b.y + b.h / 2;
+        const int x = b.x + b.w / 2, y = b.y + b.h + 20;
         xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, std::int16_t(x),
                             std::int16_t(y), 0);
         xcb_test_fake_input(c_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root_, 0, 0, 0);

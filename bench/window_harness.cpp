@@ -6,6 +6,8 @@
 //                                     on the screen
 //   window_harness startup [runs]     process start to the first idle frame painted
 //   window_harness memory             resident memory after a whole game
+//   window_harness floor [seconds]    a bare window changing one pixel 20 times a
+//                                     second through the board's presenter
 // The first two watch the screen from another X client (screen_observer) and
 // hold the program against a bare xcb client measured the same way in the
 // same run, before the program's window opens.
@@ -18,6 +20,7 @@
 #include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
+#include "platform/qt/presenter.h"
 #include "platform/qt/qt_app.h"
 #include "platform/timers.h"
 #include "records/ranking.h"
@@ -362,6 +365,38 @@ int Memory() {
     return 0;
 }
 
+// A bare Qt window that shows one changed pixel twenty times a second through
+// the presenter the board would get: what the toolkit and the presenter cost
+// before anything is drawn. bench/idle_cpu.sh measures it beside the bare
+// xcb client.
+int Floor(int seconds) {
+    QWidget widget;
+    widget.setFixedSize(BoardWidth, BoardHeight);
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        return 1;
+    const std::unique_ptr<plat::qt::Presenter> presenter = plat::qt::ChoosePresenter(widget);
+    QImage image(BoardWidth, BoardHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::printf("presenter: %s\n", presenter->Name());
+    std::fflush(stdout);
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        image.setPixel(0, 0, ++ticks % 2 ? 0 : 0xFFFFFF);
+        if (presenter->PaintsOnScreen())
+            presenter->Present(widget, image, QRegion(0, 0, 1, 1));
+        else
+            widget.repaint(0, 0, 1, 1); // Qt's path paints from the paint event
+    });
+    tick.start(50);
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -379,8 +414,11 @@ int main(int argc, char** argv) {
         code = ReleaseLatency(count > 0 ? count : 200);
     else if (std::strcmp(mode, "memory") == 0)
         code = Memory();
+    else if (std::strcmp(mode, "floor") == 0)
+        code = Floor(count > 0 ? count : 30);
     else
-        std::fprintf(stderr, "usage: window_harness display|release|startup|memory [count]\n");
+        std::fprintf(stderr,
+                     "usage: window_harness display|release|startup|memory|floor [count]\n");
     plat::qt::CloseMainWindow();
     return code;
 }

@@ -11,6 +11,7 @@
 #include "platform/canvas_write.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace plat::canvas {
@@ -87,6 +88,8 @@ std::uint64_t LastStamp() {
 }
 
 bool WrittenSince(int deviceY, int deviceX0, int deviceX1, std::uint64_t since) {
+    assert(deviceY >= 0 && deviceY < int(grid.rowOffset.size()) && deviceX0 >= 0 &&
+           deviceX0 < deviceX1 && deviceX1 <= int(grid.columnOf.size()));
     const std::uint64_t* tiles = grid.written.data() + grid.rowOffset[deviceY];
     for (int column = grid.columnOf[deviceX0]; column <= grid.columnOf[deviceX1 - 1]; ++column) {
         if (tiles[column] > since)
