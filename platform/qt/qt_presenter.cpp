@@ -45,10 +45,8 @@ std::unique_ptr<Presenter> MakeQtPresenter() {
 
 std::unique_ptr<Presenter> ChoosePresenter([[maybe_unused]] QWidget& board) {
 #if PERUNOKA_X11_PRESENTER
-    if (X11PresenterSuits()) {
-        if (std::unique_ptr<Presenter> presenter = MakeX11Presenter(board))
-            return presenter;
-    }
+    if (std::unique_ptr<Presenter> presenter = MakeX11Presenter(board))
+        return presenter;
 #endif
     return MakeQtPresenter();
 }

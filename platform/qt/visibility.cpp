@@ -70,8 +70,14 @@ void WatchVisibility(QWidget& board) {
 bool CanBeSeen(const QWidget& board) {
     const QWidget* top = board.window();
     const QWindow* handle = top->windowHandle();
-    if (!top->isVisible() || top->isMinimized() || !handle || !handle->isExposed())
+    if (!top->isVisible() || top->isMinimized() || !handle)
         return false;
+    // A window just shown is not exposed yet; the first frame is drawn before
+    // the server maps it, so that it is there at the first paint.
+    static bool exposedOnce = false;
+    if (!handle->isExposed())
+        return !exposedOnce;
+    exposedOnce = true;
     return !(coverWatch && coverWatch->covered);
 }
 

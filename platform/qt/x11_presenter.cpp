@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <sys/ipc.h>
 #include <sys/mman.h>
@@ -149,8 +150,11 @@ void DropSegment(xcb_connection_t* c, Segment& segment) {
 
 class X11Presenter final : public Presenter {
   public:
-    X11Presenter(xcb_connection_t* c, QWidget& board, std::uint8_t depth)
-        : connection_(c), board_(board), depth_(depth), gc_(xcb_generate_id(c)) {
+    // `segment` holds the board at its device resolution.
+    X11Presenter(xcb_connection_t* c, QWidget& board, std::uint8_t depth, Segment segment,
+                 int width, int height)
+        : connection_(c), board_(board), depth_(depth), gc_(xcb_generate_id(c)), segment_(segment),
+          width_(width), height_(height) {
         const std::uint32_t noExposures = 0;
         xcb_create_gc(c, gc_, xcb_window_t(board.winId()), XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     }
@@ -176,8 +180,8 @@ class X11Presenter final : public Presenter {
     std::uint8_t depth_;
     std::uint32_t gc_;
     Segment segment_;
-    int width_ = 0;
-    int height_ = 0;
+    int width_;
+    int height_;
     bool failed_ = false;
     bool fencePending_ = false;
     unsigned int fence_ = 0;
@@ -252,38 +256,37 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
 
 } // namespace
 
-bool X11PresenterSuits() {
+std::unique_ptr<Presenter> MakeX11Presenter(QWidget& board) {
     // QT_XCB_NO_MITSHM asks Qt to stay off shared memory; so do we.
     if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        return false;
-    xcb_connection_t* c = X11Connection();
-    if (!c)
-        return false;
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!shm || !shm->present)
-        return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || !CanvasCompatibleDepth(c, screen->root_visual))
-        return false;
-    Segment probe;
-    if (!MakeSegment(c, 4096, probe))
-        return false;
-    DropSegment(c, probe);
-    return true;
-}
-
-std::unique_ptr<Presenter> MakeX11Presenter(QWidget& board) {
+        return nullptr;
     xcb_connection_t* c = X11Connection();
     if (!c)
         return nullptr;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!shm || !shm->present)
+        return nullptr;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || !CanvasCompatibleDepth(c, screen->root_visual))
+        return nullptr;
+    // The segment the board will be shown from; a server that cannot share
+    // one (it runs on another machine) is found out here.
+    const int s = int(std::ceil(board.devicePixelRatio() - 0.01));
+    const int width = board.width() * s, height = board.height() * s;
+    Segment segment;
+    if (!MakeSegment(c, std::size_t(width) * std::size_t(height) * 4, segment))
+        return nullptr;
+
     // The board's window alone: its parents and neighbours stay in the top
     // level's backing store, which the server clips around the board.
     board.setAttribute(Qt::WA_DontCreateNativeAncestors);
     board.setAttribute(Qt::WA_NativeWindow);
     const std::uint8_t depth = WindowDepth(c, xcb_window_t(board.winId()));
-    if (!depth)
+    if (!depth) {
+        DropSegment(c, segment);
         return nullptr;
-    return std::make_unique<X11Presenter>(c, board, depth);
+    }
+    return std::make_unique<X11Presenter>(c, board, depth, segment, width, height);
 }
 
 } // namespace plat::qt

@@ -15,15 +15,12 @@ class QWidget;
 
 namespace plat::qt {
 
-// True when the display can take the presenter: Qt runs on a local X server
-// with MIT-SHM, its screen's visual keeps pixels as the Canvas does, and a
-// segment can be shared with the server. Asked before the board is made a
-// native window.
-bool X11PresenterSuits();
-
-// The presenter for `board`, which it makes a native window; null when that
-// window's visual turns out not to suit after all (the board then stays a
-// native window that Qt paints).
+// The presenter for `board`, or null when the display cannot take it: Qt runs
+// on a local X server with MIT-SHM, its screen's visual keeps pixels as the
+// Canvas does, and a segment can be shared with the server. All of that is
+// asked before the board is made a native window; null also when that window's
+// visual turns out not to suit after all (the board then stays a native window
+// that Qt paints).
 std::unique_ptr<Presenter> MakeX11Presenter(QWidget& board);
 
 } // namespace plat::qt
