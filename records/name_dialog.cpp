@@ -13,9 +13,7 @@
 namespace {
 
 void StoreName(const std::string& cp932) {
-    if (newRank < 0 || newRank >= TableRows)
-        return;
-    SetNameText(records.rows[newRank].name, cp932.empty() ? std::string(UnnamedMark) : cp932);
+    NameNewRow(cp932.empty() ? std::string(UnnamedMark) : cp932);
 }
 
 void OnInit() {

@@ -5,10 +5,18 @@
 #include "records/records_block.h"
 #include "records/settings.h"
 
+#include <string>
+
 int lastTime = -1;
 int newRank = -1;
 
 const char* const UnnamedMark = "?????";
+
+namespace {
+// The name field of the new row as the entry it displaced left it, kept while
+// the mark stands in for the name.
+NameField displacedName = {};
+} // namespace
 
 void InsertRecord(int t) {
     lastTime = t;
@@ -26,11 +34,24 @@ void InsertRecord(int t) {
     // The new row is marked at once, so that a name entry that never happens
     // (the game abandoned or closed before the dialog) does not leave it under
     // the name of the entry it pushed down.
-    if (newRank != -1)
+    if (newRank != -1) {
+        displacedName = records.rows[newRank].name;
         SetNameText(records.rows[newRank].name, UnnamedMark);
+    }
+}
+
+void NameNewRow(const std::string& cp932) {
+    if (newRank < 0 || newRank >= TableRows)
+        return;
+    // Only the name and its 0 byte are written; the bytes after them are the
+    // displaced entry's, as if the mark had never been there.
+    NameField& field = records.rows[newRank].name;
+    field = displacedName;
+    SetNameText(field, cp932);
 }
 
 void ResetRanking() {
     lastTime = -1;
     newRank = -1;
+    displacedName = {};
 }

@@ -10,7 +10,11 @@ extern int newRank;  // the row that game took, -1 when it did not place
 // of an entry the player declined to name.
 extern const char* const UnnamedMark;
 
-// InsertRecord: FinishGame, with the game's whole seconds.
+// InsertRecord: FinishGame, with the game's whole seconds. A new row is marked
+// with UnnamedMark at once.
 void InsertRecord(int t);
+// NameNewRow: the name entry; puts the cp932 name in the row the last game
+// took, over the bytes the displaced entry left there.
+void NameNewRow(const std::string& cp932);
 
 void ResetRanking();

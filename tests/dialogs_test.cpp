@@ -125,6 +125,17 @@ TEST_F(NameEntryTest, FullWidthCharactersCountTwoBytes) {
     EXPECT_EQ(stored.back(), 'n');
 }
 
+// Only the name and its 0 byte go into the field: the bytes after them are
+// those of the entry the new row displaced, not the mark's.
+TEST_F(NameEntryTest, BytesAfterAShortNameAreTheDisplacedEntrys) {
+    FinishPlacedGame([] {
+        fake::TypeText(IdNameEdit, "Ab");
+        fake::PressDialogButton(plat::IdOk);
+    });
+    const NameField expected = {'A', 'b', 0, ' ', 'U', 'v', 'i', ' ', ' ', ' ', ' ', 0};
+    EXPECT_EQ(records.rows[0].name, expected);
+}
+
 TEST_F(NameEntryTest, EnteredNameIsInTheFileAfterExit) {
     FinishPlacedGame([] {
         fake::TypeText(IdNameEdit, "min min");

@@ -28,25 +28,54 @@ namespace plat::qt {
 namespace {
 
 // The edit field's rule: at most so many cp932 bytes, nothing cp932 cannot
-// encode, and no more than the field's width shows.
+// encode, and no more than the field's width shows. Like an edit control with
+// a text limit, the field keeps what fits of a paste: the inserted text is cut
+// at a character boundary where the limit is reached.
 class NameValidator : public QValidator {
   public:
-    NameValidator(QLineEdit* edit, int bytes) : QValidator(edit), edit_(edit), bytes_(bytes) {}
+    NameValidator(QLineEdit* edit, int bytes)
+        : QValidator(edit), edit_(edit), bytes_(bytes), accepted_(edit->text()) {}
 
-    State validate(QString& input, int&) const override {
-        int length = Cp932Length(input.toStdString());
-        if (length < 0 || length > bytes_)
+    State validate(QString& input, int& pos) const override {
+        if (Cp932Length(input.toStdString()) < 0)
             return Invalid;
-        int room = edit_->contentsRect().width() -
-                   2 * edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
-        if (edit_->fontMetrics().horizontalAdvance(input) > room)
-            return Invalid;
+        if (!Fits(input)) {
+            // What was inserted lies between the part the accepted text and
+            // the new one share at the front and the part they share at the end.
+            qsizetype front = 0;
+            while (front < input.size() && front < accepted_.size() &&
+                   input[front] == accepted_[front])
+                ++front;
+            qsizetype back = 0;
+            while (back < input.size() - front && back < accepted_.size() - front &&
+                   input[input.size() - 1 - back] == accepted_[accepted_.size() - 1 - back])
+                ++back;
+            const QString head = input.left(front), tail = input.right(back);
+            QString inserted = input.mid(front, input.size() - front - back);
+            while (!inserted.isEmpty() && !Fits(head + inserted + tail))
+                inserted.chop(inserted.back().isLowSurrogate() ? 2 : 1);
+            input = head + inserted + tail;
+            if (!Fits(input))
+                return Invalid;
+            pos = int(head.size() + inserted.size());
+        }
+        accepted_ = input;
         return Acceptable;
     }
 
   private:
+    bool Fits(const QString& text) const {
+        const int length = Cp932Length(text.toStdString());
+        if (length < 0 || length > bytes_)
+            return false;
+        const int room = edit_->contentsRect().width() -
+                         2 * edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+        return edit_->fontMetrics().horizontalAdvance(text) <= room;
+    }
+
     QLineEdit* edit_;
     int bytes_;
+    mutable QString accepted_; // the text as the field last took it
 };
 
 class TemplateDialog : public QDialog {

@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
+#include "records/name_dialog.h"
 #include "records/settings.h"
 #include "tests/window/window_support.h"
 
@@ -16,6 +17,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
@@ -196,6 +198,38 @@ class WindowTest : public QObject {
         if (expected.isEmpty())
             QSKIP("this run does not say which presenter to expect");
         QCOMPARE(QByteArray(plat::qt::Window()->Board()->PresenterName()), expected);
+    }
+
+    // The name field keeps what fits of a paste, as an edit control with a
+    // text limit does: cut at a character boundary, full-width characters
+    // counting two bytes; a character typed into a full field is refused.
+    void nameFieldKeepsWhatFitsOfAPaste() {
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>("control430") : nullptr;
+            if (!edit)
+                return;
+            edit->insert("abcdefghijklmnop");
+            seen << edit->text();
+            edit->setCursorPosition(3);
+            QTest::keyClicks(edit, "Z");
+            seen << edit->text();
+            edit->clear();
+            edit->insert("min ");
+            edit->insert(QString::fromUtf8("ミンミンみみ"));
+            seen << edit->text();
+            edit->clear();
+            edit->insert(QString::fromUtf8("ab한cd"));
+            seen << edit->text();
+            dialog->reject();
+        });
+        NameEntryDialog();
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen[0], QString("abcdefghijk"));
+        QCOMPARE(seen[1], QString("abcdefghijk"));
+        QCOMPARE(seen[2], QString::fromUtf8("min ミンミ")); // 4 + 3 x 2 bytes; a fourth is 12
+        QCOMPARE(seen[3], QString());                       // not in the code page: refused whole
     }
 
     // The idle hook runs from the main loop only: frames stop while the options
