@@ -78,6 +78,8 @@ class StatusBarWidget : public QWidget {
     StatusBarWidget(int width, int height, QWidget* parent);
     void SetPanes(const int* rightEdges, int panes);
     void SetText(int pane, const QString& text);
+    // Where pane `pane`'s text goes, inside its border.
+    QRect TextArea(int pane) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,11 +10,18 @@
 
 namespace plat::qt {
 
+namespace {
+constexpr int TextInset = 3; // between a pane's border and its text
+}
+
 StatusBarWidget::StatusBarWidget(int width, int height, QWidget* parent) : QWidget(parent) {
     setObjectName("statusBar");
     setFixedSize(width, height);
     QFont font(QString::fromStdString(ResolveFace("ＭＳ Ｐゴシック")));
-    font.setPixelSize(std::max(10, height - 7));
+    // The widest texts ("のこり : 360 / 360", "経過時間 : 9999") fill the
+    // narrow panes almost to the border at this size and spacing.
+    font.setPixelSize(std::max(10, height - 8));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
     setFont(font);
 }
 
@@ -31,14 +38,25 @@ void StatusBarWidget::SetText(int pane, const QString& text) {
     update();
 }
 
+// Pane k runs from the right edge of pane k - 1 to its own, less a 2-pixel gap
+// before the next pane; its sunken border takes one pixel each side.
+static QRect PaneRect(const std::vector<int>& edges, int pane, int width, int height) {
+    const int left = pane == 0 ? 0 : std::min(edges[std::size_t(pane) - 1], width);
+    const int right =
+        edges[std::size_t(pane)] < 0 ? width : std::min(edges[std::size_t(pane)], width);
+    return QRect(left, 2, right - left - 2, height - 3);
+}
+
+QRect StatusBarWidget::TextArea(int pane) const {
+    return PaneRect(edges_, pane, width(), height()).adjusted(TextInset, 0, -TextInset, 0);
+}
+
 void StatusBarWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
     painter.fillRect(rect(), pal.color(QPalette::Window));
-    int left = 0;
     for (std::size_t i = 0; i < edges_.size(); ++i) {
-        int right = edges_[i] < 0 ? width() : std::min(edges_[i], width());
-        QRect pane(left, 2, right - left - 2, height() - 3);
+        const QRect pane = PaneRect(edges_, int(i), width(), height());
         painter.setPen(pal.color(QPalette::Dark));
         painter.drawLine(pane.topLeft(), pane.topRight());
         painter.drawLine(pane.topLeft(), pane.bottomLeft());
@@ -46,8 +64,7 @@ void StatusBarWidget::paintEvent(QPaintEvent*) {
         painter.drawLine(pane.bottomLeft(), pane.bottomRight());
         painter.drawLine(pane.topRight(), pane.bottomRight());
         painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(pane.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, texts_[i]);
-        left = right;
+        painter.drawText(TextArea(int(i)), Qt::AlignVCenter | Qt::AlignLeft, texts_[i]);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QBackingStore>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -198,6 +199,32 @@ class WindowTest : public QObject {
         if (expected.isEmpty())
             QSKIP("this run does not say which presenter to expect");
         QCOMPARE(QByteArray(plat::qt::Window()->Board()->PresenterName()), expected);
+    }
+
+    // Every text a pane can hold shows whole inside the pane.
+    void statusTextsFitTheirPanes() {
+        plat::qt::StatusBarWidget* status = plat::qt::Window()->Status();
+        const QFontMetrics metrics(status->font());
+        const struct {
+            int pane;
+            const char* text;
+        } widest[] = {
+            {0, " * * * * * * * * * *"}, {0, " * * * * * * * * * . ."}, {1, "のこり : 360 / 360"},
+            {1, "のこり : 359 / 360"},   {1, "のこり : -10 / 360"},     {1, "のこり : -100 / 180"},
+            {2, "経過時間 : 9999"},      {3, "難易度 : 易しい"},        {3, "難易度 : 普通"},
+            {3, "難易度 : 難しい"},
+        };
+        for (const auto& w : widest) {
+            const QString text = QString::fromUtf8(w.text);
+            const int room = status->TextArea(w.pane).width();
+            if (metrics.horizontalAdvance(text) > room)
+                QFAIL(qPrintable(QString("pane %1: \"%2\" takes %3 pixels of %4")
+                                     .arg(w.pane)
+                                     .arg(text)
+                                     .arg(metrics.horizontalAdvance(text))
+                                     .arg(room)));
+            QVERIFY(metrics.height() <= status->TextArea(w.pane).height());
+        }
     }
 
     // The name field keeps what fits of a paste, as an edit control with a
