@@ -5,9 +5,12 @@
 // way. Only the first 240 bytes are ever read or replaced; a longer file keeps
 // the rest.
 //
-// The file is never written in place: a new one is written beside it and
-// renamed over it, so that a full disk, a killed process or a power cut leaves
-// either the old file or the new one, never a mixture.
+// The save writes a new file beside the old one and renames it over it, so that
+// a full disk, a killed process or a power cut leaves either the old file or
+// the new one, never a mixture. The file keeps its identity: a symbolic link
+// stays a link, and the new file goes beside the link's target, with the
+// target's owner and mode. A file with more than one name (hard links), or one
+// whose owner a new file could not be given, is written in place instead.
 #include "records/records_file.h"
 
 #include "records/records_block.h"
@@ -25,14 +28,13 @@
 namespace {
 
 constexpr const char* RecordsFileName = "qp_data.dat";
-constexpr const char* TempPattern = "qp_data.dat.XXXXXX";
 
 int heldFile = -1; // open from LoadRecords to SaveRecords; -1 when ignored
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
+        ssize_t n = pwrite(fd, data + done, size - done, offset + off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -57,26 +59,49 @@ std::size_t ReadAt(int fd, std::uint8_t* out, std::size_t size, off_t offset) {
 
 enum class Published { Done, Exists, NoRoomForNewFile, Failed };
 
-// Writes `content` to a new file in the working folder and gives it the records
-// file's name. With `replace` an existing file is replaced; without, an
-// existing one wins and is left as it is.
-Published PublishFile(const std::vector<std::uint8_t>& content, mode_t mode, bool replace) {
-    std::string temp = TempPattern;
+// What a new file must have of the one it stands in for.
+struct FileLook {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+};
+
+// Writes `content` to a new file in `path`'s folder and gives it `path`'s name.
+// With `replace` an existing file is replaced; without, an existing one wins
+// and is left as it is. A new file that cannot be given the look counts as no
+// room for one.
+Published PublishFile(const std::string& path, const std::vector<std::uint8_t>& content,
+                      const FileLook& look, bool replace) {
+    std::string temp = path + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return Published::NoRoomForNewFile;
-    bool ok =
-        fchmod(fd, mode) == 0 && WriteAll(fd, content.data(), content.size()) && fsync(fd) == 0;
+    if (fchown(fd, look.owner, look.group) != 0 || fchmod(fd, look.mode) != 0) {
+        close(fd);
+        unlink(temp.c_str());
+        return Published::NoRoomForNewFile;
+    }
+    bool ok = WriteAllAt(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     Published result = Published::Failed;
-    if (ok && replace && rename(temp.c_str(), RecordsFileName) == 0)
+    if (ok && replace && rename(temp.c_str(), path.c_str()) == 0)
         return Published::Done;
     if (ok && !replace)
-        result = link(temp.c_str(), RecordsFileName) == 0 ? Published::Done
-                 : errno == EEXIST                        ? Published::Exists
-                                                          : Published::Failed;
+        result = link(temp.c_str(), path.c_str()) == 0 ? Published::Done
+                 : errno == EEXIST                     ? Published::Exists
+                                                       : Published::Failed;
     unlink(temp.c_str());
     return result;
+}
+
+// The records file's own path: where a symbolic link leads, else its name.
+std::string RealPath() {
+    char* resolved = realpath(RecordsFileName, nullptr);
+    if (!resolved)
+        return RecordsFileName;
+    std::string path = resolved;
+    std::free(resolved);
+    return path;
 }
 
 // Opens the file for reading and writing, making it with the defaults when it
@@ -86,7 +111,8 @@ int OpenRecordsFile(bool& created) {
     int fd = open(RecordsFileName, O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         BlockBytesArray defaults = EncodeBlock(records);
-        Published made = PublishFile({defaults.begin(), defaults.end()}, 0644, false);
+        Published made = PublishFile(RecordsFileName, {defaults.begin(), defaults.end()},
+                                     {0644, geteuid(), getegid()}, false);
         if (made != Published::Done && made != Published::Exists)
             return -1;
         created = made == Published::Done;
@@ -101,6 +127,20 @@ int OpenRecordsFile(bool& created) {
         return -1;
     }
     return fd;
+}
+
+// The new file: the block, then whatever the old one held after it, renamed
+// over the old one. False when no new file could be made there.
+bool SaveByRename(const BlockBytesArray& block, const struct stat& info) {
+    std::vector<std::uint8_t> content(block.begin(), block.end());
+    if (info.st_size > off_t(BlockBytes)) {
+        content.resize(std::size_t(info.st_size));
+        std::size_t tail = content.size() - BlockBytes;
+        content.resize(BlockBytes +
+                       ReadAt(heldFile, content.data() + BlockBytes, tail, off_t(BlockBytes)));
+    }
+    const FileLook look{mode_t(info.st_mode & 07777), info.st_uid, info.st_gid};
+    return PublishFile(RealPath(), content, look, true) != Published::NoRoomForNewFile;
 }
 
 } // namespace
@@ -125,31 +165,11 @@ void SaveRecords() {
     records.trailer.level = currentLevel;
     BlockBytesArray block = EncodeBlock(records);
 
-    // The new file: the block, then whatever the old one held after it.
-    std::vector<std::uint8_t> content(block.begin(), block.end());
     struct stat info {};
-    mode_t mode = 0644;
-    if (fstat(heldFile, &info) == 0) {
-        mode = info.st_mode & 07777;
-        if (info.st_size > off_t(BlockBytes)) {
-            content.resize(std::size_t(info.st_size));
-            std::size_t tail = content.size() - BlockBytes;
-            content.resize(BlockBytes +
-                           ReadAt(heldFile, content.data() + BlockBytes, tail, off_t(BlockBytes)));
-        }
-    }
-    // A folder where no new file can be made, though its records file may be
-    // written, gets the block written in place.
-    if (PublishFile(content, mode, true) == Published::NoRoomForNewFile) {
-        std::size_t done = 0;
-        while (done < block.size()) {
-            ssize_t n = pwrite(heldFile, block.data() + done, block.size() - done, off_t(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
-        }
+    if (fstat(heldFile, &info) != 0 || info.st_nlink > 1 || !SaveByRename(block, info)) {
+        // In place, still under the lock: the other names see the new block.
+        if (WriteAllAt(heldFile, block.data(), block.size(), 0))
+            fsync(heldFile);
     }
     // The lock goes with the old file, once the new one is in place.
     close(heldFile);

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -260,6 +261,57 @@ TEST_F(RecordsFileTest, SaveKeepsTheFilesPermissions) {
     StartProgram();
     fake::Command(CmdExit);
     EXPECT_EQ(std::filesystem::status("qp_data.dat").permissions(), std::filesystem::perms(0600));
+}
+
+// A records file kept elsewhere and linked in (dotfile managers, synced
+// folders) stays linked, and what it points to gets the new block.
+TEST_F(RecordsFileTest, SaveThroughASymbolicLinkUpdatesItsTarget) {
+    std::filesystem::create_directory("synced");
+    WriteFile("synced/records.bin", FromHex(DefaultFileHex));
+    std::filesystem::permissions("synced/records.bin", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("synced/records.bin", "qp_data.dat");
+    StartProgram();
+    currentLevel = LevelHard;
+    fake::Command(CmdExit);
+    EXPECT_TRUE(std::filesystem::is_symlink("qp_data.dat"));
+    const Bytes saved = ReadFile("synced/records.bin");
+    ASSERT_EQ(saved.size(), 240u);
+    EXPECT_EQ(saved[236], LevelHard);
+    EXPECT_EQ(std::filesystem::status("synced/records.bin").permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("synced"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no file left beside the target";
+}
+
+// A file with a second name is written in place, so that both names keep
+// showing the same file.
+TEST_F(RecordsFileTest, SaveKeepsAHardLinkedFileOneFile) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    std::filesystem::create_hard_link("qp_data.dat", "backup.dat");
+    StartProgram();
+    currentLevel = LevelEasy;
+    fake::Command(CmdExit);
+    EXPECT_EQ(std::filesystem::hard_link_count("qp_data.dat"), 2u);
+    EXPECT_TRUE(std::filesystem::equivalent("qp_data.dat", "backup.dat"));
+    EXPECT_EQ(ReadFile("backup.dat")[236], LevelEasy);
+}
+
+// The new file that replaces the old one gets its owner as well as its mode.
+TEST_F(RecordsFileTest, SaveKeepsTheFilesOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    ASSERT_EQ(chown("qp_data.dat", 1234, 2345), 0);
+    StartProgram();
+    currentLevel = LevelHard;
+    fake::Command(CmdExit);
+    struct stat info {};
+    ASSERT_EQ(stat("qp_data.dat", &info), 0);
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 2345u);
+    EXPECT_EQ(ReadFile("qp_data.dat")[236], LevelHard);
 }
 
 TEST_F(RecordsFileTest, ClosingBeforeTheNameEntryLeavesTheUnnamedMark) {
