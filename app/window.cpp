@@ -17,6 +17,9 @@
 namespace {
 
 constexpr const char* AppTitle = "ペルノカ";
+constexpr const char* BusyText =
+    "このフォルダーではペルノカがすでに動いていますが、応答がありません。\n"
+    "そちらを閉じてから、もう一度起動してください。";
 constexpr const char* AboutText = "ペルノカ Ver1.02";
 constexpr const char* AboutNotice = "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム";
 constexpr const char* HelpFile = "Qp_help.hlp";
@@ -56,6 +59,15 @@ void OnCreate() {
     redBrush = plat::CreateSolidBrush(plat::RGB(255, 0, 0));
     // 6. Records before the reset, so the difficulty pane shows the stored level.
     LoadRecords();
+    // A copy that holds this folder's records did not answer the start (it
+    // would have come to the front): say so, rather than play on a table
+    // that will not be kept.
+    if (RecordsHeldByAnotherCopy()) {
+        plat::ShowMessage(BusyText);
+        quitting = 1;
+        plat::PostQuit(1);
+        return;
+    }
     // 7, 8.
     ResetGame();
     plat::SetTimer(TimerTick, 50);

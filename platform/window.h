@@ -61,6 +61,8 @@ void CreateStatusBar(const int* rightEdges, int panes);
 void SetStatusText(int pane, const std::string& text);
 
 void ShowAbout(const std::string& appText, const std::string& notice);
+// A modal message box with one OK button, over the main window.
+void ShowMessage(const std::string& text);
 // Opens the help file at its contents page.
 void OpenHelp(const std::string& fileName);
 

@@ -29,7 +29,8 @@ namespace {
 
 constexpr const char* RecordsFileName = "qp_data.dat";
 
-int heldFile = -1; // open from LoadRecords to SaveRecords; -1 when ignored
+int heldFile = -1;            // open from LoadRecords to SaveRecords; -1 when ignored
+bool lockedElsewhere = false; // another copy of the game holds the file
 
 bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
     std::size_t done = 0;
@@ -122,6 +123,7 @@ int OpenRecordsFile(bool& created) {
         return -1;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lockedElsewhere = S_ISREG(info.st_mode) && errno == EWOULDBLOCK;
         close(fd);
         created = false;
         return -1;
@@ -176,8 +178,13 @@ void SaveRecords() {
     heldFile = -1;
 }
 
+bool RecordsHeldByAnotherCopy() {
+    return lockedElsewhere;
+}
+
 void ResetRecordsFile() {
     if (heldFile >= 0)
         close(heldFile);
     heldFile = -1;
+    lockedElsewhere = false;
 }

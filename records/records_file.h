@@ -8,4 +8,8 @@ void LoadRecords();
 // SaveRecords: SaveAndQuit; the settings into the trailer, the block to the file.
 void SaveRecords();
 
+// After LoadRecords: another copy of the game has the file (its lock), so
+// this one would play on a table nobody keeps.
+bool RecordsHeldByAnotherCopy();
+
 void ResetRecordsFile();

@@ -1,6 +1,7 @@
 // The records file and the ranking: the 240-byte layout byte for byte, files
 // that are short, long, locked or not files at all, the settings across a
 // restart, and where a finished time lands in the table.
+#include "app/shell.h"
 #include "app/window.h"
 #include "game/rounds.h"
 #include "platform/fake/fake.h"
@@ -171,7 +172,10 @@ TEST_F(RecordsFileTest, SomethingThatIsNotAFileIsIgnored) {
     EXPECT_TRUE(std::filesystem::is_directory("qp_data.dat"));
 }
 
-TEST_F(RecordsFileTest, FileLockedByAnotherCopyIsLeftAlone) {
+// Another copy holds the file and did not answer this start: the player is
+// told, and this copy leaves at once without touching the file, rather than
+// play on a table that would not be kept.
+TEST_F(RecordsFileTest, FileLockedByAnotherCopyIsLeftAloneAndThePlayerTold) {
     Bytes file = FromHex(DefaultFileHex);
     file[236] = 3;
     WriteFile("qp_data.dat", file);
@@ -179,9 +183,12 @@ TEST_F(RecordsFileTest, FileLockedByAnotherCopyIsLeftAlone) {
     ASSERT_GE(other, 0);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
     StartProgram();
-    EXPECT_EQ(currentLevel, LevelNormal) << "the defaults are in force";
-    InsertRecord(1);
-    fake::Command(CmdExit);
+    ASSERT_EQ(fake::MessagesShown().size(), 1u);
+    EXPECT_NE(fake::MessagesShown()[0].find("すでに動いています"), std::string::npos);
+    EXPECT_TRUE(fake::QuitPosted());
+    EXPECT_EQ(fake::QuitCode(), 1);
+    EXPECT_EQ(fake::TimerPeriod(TimerTick), 0) << "no game set up";
+    fake::CloseWindow();
     EXPECT_EQ(ReadFile("qp_data.dat"), file);
     close(other);
 }

@@ -49,6 +49,7 @@ struct World {
     int quitCode = 0;
     int help = 0;
     int about = 0;
+    std::vector<std::string> messages;
     int scale = 1;
     std::vector<plat::Rect> invalidations;
     std::vector<plat::Rect> shown;
@@ -234,6 +235,10 @@ int HelpOpened() {
     return world.help;
 }
 
+const std::vector<std::string>& MessagesShown() {
+    return world.messages;
+}
+
 int AboutShown() {
     return world.about;
 }
@@ -393,6 +398,10 @@ void SetStatusText(int pane, const std::string& text) {
 
 void ShowAbout(const std::string&, const std::string&) {
     ++world.about;
+}
+
+void ShowMessage(const std::string& text) {
+    world.messages.push_back(text);
 }
 
 void OpenHelp(const std::string&) {

@@ -51,6 +51,7 @@ bool QuitPosted();
 int QuitCode();
 int HelpOpened();
 int AboutShown();
+const std::vector<std::string>& MessagesShown();
 const std::vector<plat::Rect>& Invalidations();
 // The parts of those invalidations whose pixels changed: what the window
 // would copy to the screen.

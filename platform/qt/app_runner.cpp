@@ -4,12 +4,14 @@
 #include "platform/font_faces.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/single_copy.h"
 #include "platform/qt/visibility.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QMessageBox>
 
 #include <cstdlib>
 #include <memory>
@@ -86,6 +88,8 @@ void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
     window = std::make_unique<MainWindow>(desc);
     if (handlers.OnCreate)
         handlers.OnCreate();
+    if (quitPosted)
+        return; // the creation handler gave up; nothing to show
     window->show();
     WatchVisibility(*window->Board());
 }
@@ -123,6 +127,9 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
     QApplication::setApplicationName("perunoka");
     QApplication::setApplicationDisplayName(QString::fromUtf8(desc.title));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (qt::HandOverToRunningCopy())
+        return 0;
+    qt::AnswerLaterStarts();
     qt::InstallSignalHandlers();
     std::atexit(qt::ShutDownOnLostDisplay);
     qt::OpenMainWindow(desc, h);
@@ -130,6 +137,11 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
     qt::quitPosted = true;
     qt::window.reset();
     return code;
+}
+
+void ShowMessage(const std::string& text) {
+    QMessageBox::warning(qt::Window(), QApplication::applicationDisplayName(),
+                         QString::fromStdString(text));
 }
 
 void PostQuit(int code) {

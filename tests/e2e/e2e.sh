@@ -120,10 +120,23 @@ xdotool key --window "$win" x
 wait_exit || fail "exit code $? after ペルノカの終了"
 check_records "$run1"
 
-# Second run: the close box.
+# Second run: a second start in the same folder brings the running copy's
+# window back from the task bar and leaves; then the close box.
 run2="$work/run2"
 mkdir -p "$run2"
 start_game_program "$run2"
+xdotool windowminimize --sync "$win" || fail "the window could not be minimised"
+(cd "$run2" && exec env QT_QPA_PLATFORM=xcb "$program") &
+second=$!
+for _ in $(seq 50); do kill -0 $second 2>/dev/null || break; sleep 0.1; done
+kill -0 $second 2>/dev/null && { kill $second; fail "the second start did not leave"; }
+wait $second || fail "the second start ended with $?"
+for _ in $(seq 50); do
+  [ "$(xwininfo -id "$win" | awk '/Map State/ { print $3 }')" = IsViewable ] && break
+  sleep 0.1
+done
+[ "$(xwininfo -id "$win" | awk '/Map State/ { print $3 }')" = IsViewable ] ||
+  fail "the running copy's window did not come back"
 wmctrl -c 'ペルノカ' || fail "wmctrl could not close the window"
 wait_exit || fail "exit code $? after the close box"
 check_records "$run2"

@@ -77,6 +77,39 @@ class ProgramTest : public QObject {
         QCOMPARE(saved.left(220), marked.left(220));
     }
 
+    // A second start in the same folder brings the running copy to the front
+    // and leaves at once; the running copy plays on, and its save stands.
+    void secondStartHandsOverToTheRunningCopy() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray marked = MarkedRecords();
+        QVERIFY(PutRecords(dir, marked));
+        QProcess first;
+        QVERIFY(StartIn(first, dir));
+        QTest::qWait(700);
+        QProcess second;
+        QVERIFY(StartIn(second, dir));
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // Elsewhere, another start is a game of its own.
+        QTemporaryDir elsewhere;
+        QProcess third;
+        QVERIFY(StartIn(third, elsewhere));
+        QVERIFY(!third.waitForFinished(1000));
+        ::kill(pid_t(third.processId()), SIGTERM);
+        QVERIFY(third.waitForFinished(5000));
+
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(5000));
+        QCOMPARE(first.exitCode(), 0);
+        QFile file(dir.filePath("qp_data.dat"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(int(file.readAll()[220]), 1); // saved by the first copy
+    }
+
     // Killed at any moment, even in the middle of its save, the program leaves
     // the records file as it found it or as it last saved it, whole.
     void killAtAnyMomentNeverTearsTheFile() {
