@@ -1,21 +1,12 @@
 // Definitions of the shell's process-wide state.
 #include "app/shell.h"
 
-plat::Font numberFont;
-plat::Pen thinPen;
-plat::Pen thickPen;
-plat::Brush redBrush;
-
 int idleMode = 1;
 int framePending = 1;
 int buttonDown = 0;
 int quitting = 0;
 
 void ResetShell() {
-    numberFont = {};
-    thinPen = {};
-    thickPen = {};
-    redBrush = {};
     idleMode = 1;
     framePending = 1;
     buttonDown = 0;

@@ -1,20 +1,10 @@
-// The application shell's process-wide state: the board's size, the timer ids,
-// the drawing objects that live as long as the window, and the shell flags.
+// The application shell's process-wide state: the status bar's height and the
+// shell flags. The board's size and the timer ids are game/game_window.h's.
 #pragma once
 
-#include "platform/canvas.h"
+#include "game/game_window.h"
 
-constexpr int BoardWidth = 639;
-constexpr int BoardHeight = 479;
 constexpr int StatusBarHeight = 20;
-
-enum : int { TimerTick = 200, TimerPhase = 201, TimerCountdown = 202 };
-
-// Drawing objects, made by the creation handler and deleted by SaveAndQuit.
-extern plat::Font numberFont;
-extern plat::Pen thinPen;
-extern plat::Pen thickPen;
-extern plat::Brush redBrush;
 
 // Shell flags.
 extern int idleMode;     // the idle screen is up; 0 while a game runs

@@ -1,8 +1,10 @@
 // Creation and shutdown of the main window, and what it does with each message.
 #include "app/window.h"
 
+#include "app/game_flow.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
+#include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
 #include "idle/hall_of_fame.h"
@@ -43,6 +45,7 @@ const plat::WindowHandlers& MainWindowHandlers() {
 }
 
 void OnCreate() {
+    InstallGameHooks();
     // 1. The white Canvas. 2. The window already has its client size of 639 x 499
     // from the platform.
     plat::CreateCanvas(BoardWidth, BoardHeight);
@@ -52,11 +55,9 @@ void OnCreate() {
     CreateStatusBar();
     // 4. The layout generator's seed.
     SeedRandom(std::int32_t(plat::PosixTime()));
-    // 5. Drawing objects.
-    numberFont = plat::CreateFont("Century Gothic", 78, 1000);
-    thinPen = plat::CreatePen(1, plat::RGB(255, 0, 0));
-    thickPen = plat::CreatePen(30, plat::RGB(255, 0, 0));
-    redBrush = plat::CreateSolidBrush(plat::RGB(255, 0, 0));
+    // 5. Drawing objects: the number font, the thin pen, the thick pen, the
+    // red brush.
+    CreateDrawingObjects();
     // 6. Records before the reset, so the difficulty pane shows the stored level.
     LoadRecords();
     // A copy that holds this folder's records did not answer the start (it
@@ -68,7 +69,8 @@ void OnCreate() {
         plat::PostQuit(1);
         return;
     }
-    // 7, 8.
+    // 7. A reset game, its panes empty but for the difficulty. 8. The idle
+    // screen's pace.
     ResetGame();
     plat::SetTimer(TimerTick, 50);
 }
@@ -78,10 +80,7 @@ void SaveAndQuit() {
         return;
     SaveRecords();
     plat::DeleteCanvas();
-    plat::DeleteObject(numberFont);
-    plat::DeleteObject(thinPen);
-    plat::DeleteObject(thickPen);
-    plat::DeleteObject(redBrush);
+    DeleteDrawingObjects();
     plat::KillTimer(TimerPhase);
     plat::KillTimer(TimerTick);
     plat::KillTimer(TimerCountdown);
@@ -92,13 +91,13 @@ void SaveAndQuit() {
 void OnCommand(int id) {
     switch (id) {
     case CmdStart:
-        StartGame();
+        EnterGame();
         break;
     case CmdFromStart:
         ReturnToIdle();
         break;
     case CmdOptions:
-        OptionsDialog();
+        OptionsDialog(UpdateDifficultyPane);
         break;
     case CmdExit:
         SaveAndQuit();

@@ -13,6 +13,7 @@
 // same run, before the program's window opens.
 // The harness plays the game itself; to keep runs short it ends pauses early
 // and chooses the box count and level of each round.
+#include "app/game_flow.h"
 #include "app/shell.h"
 #include "app/window.h"
 #include "bench/stats.h"
@@ -216,7 +217,7 @@ int DisplayTiming(int phases) {
         }
     };
     QTimer::singleShot(300, [&] {
-        StartGame();
+        EnterGame();
         next();
     });
     if (plat::qt::RunMainLoop() != 0)
@@ -261,7 +262,7 @@ int ReleaseLatency(int clicks) {
             QTimer::singleShot(30, next);
     };
     QTimer::singleShot(300, [&] {
-        StartGame();
+        EnterGame();
         NextRound(10, 2);
         Click(1, 1);
         next();
@@ -348,7 +349,7 @@ int Memory() {
     });
     QTimer::singleShot(1000, [&] {
         idle = ResidentKilobytes();
-        StartGame();
+        EnterGame();
         player.start(10);
     });
     // The name dialog: any answer will do.

@@ -2,8 +2,8 @@
 // changed, except the ring, which invalidates the whole window.
 #include "game/board_draw.h"
 
-#include "app/shell.h"
 #include "game/board.h"
+#include "game/game_window.h"
 
 #include <string>
 
@@ -24,6 +24,29 @@ constexpr LookStyle LookStyles[] = {
 };
 
 } // namespace
+
+plat::Font numberFont;
+plat::Pen thinPen;
+plat::Pen thickPen;
+plat::Brush redBrush;
+
+void CreateDrawingObjects() {
+    numberFont = plat::CreateFont("Century Gothic", 78, 1000);
+    thinPen = plat::CreatePen(1, plat::RGB(255, 0, 0));
+    thickPen = plat::CreatePen(30, plat::RGB(255, 0, 0));
+    redBrush = plat::CreateSolidBrush(plat::RGB(255, 0, 0));
+}
+
+void DeleteDrawingObjects() {
+    plat::DeleteObject(numberFont);
+    plat::DeleteObject(thinPen);
+    plat::DeleteObject(thickPen);
+    plat::DeleteObject(redBrush);
+    numberFont = {};
+    thinPen = {};
+    thickPen = {};
+    redBrush = {};
+}
 
 void DrawBox(int i, BoxLook look) {
     const LookStyle& style = LookStyles[int(look)];

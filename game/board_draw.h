@@ -2,6 +2,17 @@
 // ring of a completed round, the cross on a wrong box, and the white board.
 #pragma once
 
+#include "platform/canvas.h"
+
+// The drawing objects that live as long as the window: made by the creation
+// handler, in this order, and deleted by SaveAndQuit.
+extern plat::Font numberFont; // "Century Gothic", cell height 78, the heaviest weight
+extern plat::Pen thinPen;     // 1 pixel, red
+extern plat::Pen thickPen;    // 30 pixels, red
+extern plat::Brush redBrush;
+void CreateDrawingObjects();
+void DeleteDrawingObjects();
+
 enum class BoxLook : int { Covered = 0, Lifted = 1, Blank = 2 };
 
 void DrawBox(int i, BoxLook look);

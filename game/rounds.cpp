@@ -1,19 +1,16 @@
 // Rounds and progression. Driven by the menu, the board's mouse events and
-// TimerPhase; drives the board, the status panes and, at the end, the ranking.
+// TimerPhase; drives the board, the ranking and, through the hooks, the status
+// panes and what follows a finished game.
 #include "game/rounds.h"
 
-#include "app/shell.h"
-#include "app/status_bar.h"
 #include "game/board.h"
 #include "game/board_draw.h"
+#include "game/game_window.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "platform/timers.h"
-#include "platform/window.h"
-#include "records/name_dialog.h"
 #include "records/ranking.h"
 #include "records/settings.h"
-#include "resources/menu.h"
 
 GameState gameState = Idle;
 int successCount = 0;
@@ -28,6 +25,13 @@ constexpr int RoundsPerCount = 3;
 constexpr int SuccessPauseMs = 1500;
 constexpr int FailurePauseMs = 1000;
 constexpr int FinishDelayMs = 1500;
+
+GameHooks hooks{};
+
+void Call(void (*hook)()) {
+    if (hook)
+        hook();
+}
 
 int TruncatedRoot(int n) {
     int root = 0;
@@ -53,24 +57,15 @@ void ResetGame() {
     plat::KillTimer(TimerTick);
     plat::KillTimer(TimerPhase);
     plat::KillTimer(TimerCountdown);
-    ClearStatusPanes();
-    UpdateDifficultyPane();
+    Call(hooks.PanesReset);
     plat::SetTimer(TimerTick, 50);
 }
 
-void ReturnToIdle() {
-    ResetGame();
-    idleMode = 1;
-    plat::EnableMenuItem(CmdOptions, true);
-    plat::EnableMenuItem(CmdFromStart, false);
-    plat::EnableMenuItem(CmdStart, true);
+void SetGameHooks(const GameHooks& h) {
+    hooks = h;
 }
 
 void StartGame() {
-    idleMode = 0;
-    plat::EnableMenuItem(CmdOptions, false);
-    plat::EnableMenuItem(CmdFromStart, true);
-    plat::EnableMenuItem(CmdStart, false);
     plat::SetTimer(TimerTick, 100);
     gameStartTick = plat::TickCount();
     StartRound();
@@ -105,7 +100,7 @@ void OnPhaseTimer() {
         MaskBoard();
         break;
     case Finished:
-        AfterFinish();
+        Call(hooks.GameFinished);
         break;
     default:
         break;
@@ -166,7 +161,7 @@ void OnCorrectBox() {
         levelUps += 1;
         board.boxCount += 1;
     }
-    UpdateProgressPane();
+    Call(hooks.RoundCompleted);
     if (board.boxCount > MaxBoxes)
         FinishGame();
     else
@@ -191,12 +186,6 @@ void FinishGame() {
     std::uint32_t seconds = (plat::TickCount() - gameStartTick) / 1000u;
     InsertRecord(int(seconds));
     plat::SetTimer(TimerPhase, FinishDelayMs);
-}
-
-void AfterFinish() {
-    if (newRank != -1)
-        NameEntryDialog();
-    ReturnToIdle();
 }
 
 void ResetRounds() {

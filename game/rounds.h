@@ -23,11 +23,20 @@ extern int displayMs;                // length of the showing phase
 // DisplayMs: how long n boxes are shown at a level; a level outside 1..3 counts as normal.
 int DisplayMs(int boxCount, int level);
 
-// ResetGame: creation handler and ReturnToIdle; back to Idle with one box.
+// What a game asks of the window around it, filled in by app/ before the
+// first game. Each is called at its fixed step.
+struct GameHooks {
+    void (*PanesReset)();     // ResetGame, step 4: all four panes empty, then the difficulty
+    void (*RoundCompleted)(); // OnCorrectBox, step 5: the progress pane
+    void (*GameFinished)();   // TimerPhase after FinishGame: name entry, then the idle screen
+};
+void SetGameHooks(const GameHooks& hooks);
+
+// ResetGame: creation handler and the return to the idle screen; back to Idle
+// with one box.
 void ResetGame();
-// ReturnToIdle: menu "最初から" and AfterFinish.
-void ReturnToIdle();
-// StartGame: menu Start.
+// StartGame: menu Start, once the idle screen has ended and the menu shows a
+// game: the elapsed clock and the first round.
 void StartGame();
 void StartRound();
 void MaskBoard();
@@ -41,7 +50,5 @@ void OnBoardClick(int x, int y);
 void OnCorrectBox();
 void OnWrongBox(int k);
 void FinishGame();
-// AfterFinish: the name entry when the game placed, then the idle screen.
-void AfterFinish();
 
 void ResetRounds();

@@ -2,7 +2,6 @@
 // at every opening, 1 at its top beside "易しい".
 #include "records/options_dialog.h"
 
-#include "app/status_bar.h"
 #include "platform/dialog.h"
 #include "records/settings.h"
 #include "resources/dialogs.h"
@@ -10,6 +9,8 @@
 int pendingLevel = LevelNormal;
 
 namespace {
+
+void (*levelChanged)() = nullptr;
 
 void OnInit() {
     plat::CreateSlider(30, 31, 32, 90, LevelEasy, LevelHard, currentLevel);
@@ -21,7 +22,8 @@ void OnCommand(int id) {
     switch (id) {
     case plat::IdOk:
         currentLevel = pendingLevel;
-        UpdateDifficultyPane();
+        if (levelChanged)
+            levelChanged();
         soundOn = plat::IsDlgButtonChecked(IdSoundOn) ? 1 : 0;
         plat::EndDialog(plat::IdOk);
         break;
@@ -40,7 +42,8 @@ void OnScroll() {
 
 } // namespace
 
-void OptionsDialog() {
+void OptionsDialog(void (*onLevelChanged)()) {
+    levelChanged = onLevelChanged;
     static const plat::DialogHandlers handlers{OnInit, OnCommand, OnScroll};
     plat::DialogBox(Dialog1, handlers);
 }

@@ -3,5 +3,6 @@
 
 extern int pendingLevel; // the level the slider shows, committed only by OK
 
-// OptionsDialog: menu "オプション(&O)", only on the idle screen.
-void OptionsDialog();
+// OptionsDialog: menu "オプション(&O)", only on the idle screen. OK calls
+// `onLevelChanged` right after it sets the level, before the sound switch.
+void OptionsDialog(void (*onLevelChanged)());

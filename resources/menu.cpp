@@ -1,5 +1,5 @@
 // QP_MENU: two popups, Training and Help. Start, Options and Exit begin enabled,
-// "最初から" grayed; StartGame and ReturnToIdle switch them.
+// "最初から" grayed; starting a game and returning to the idle screen switch them.
 #include "resources/menu.h"
 
 using plat::MenuKind;

@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 #include "game/board.h"
+#include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
 #include "idle/idle_frame.h"
@@ -19,6 +20,7 @@ void ResetWorld() {
     ResetRecordsBlock();
     ResetRanking();
     ResetBoard();
+    DeleteDrawingObjects();
     ResetRounds();
     ResetIdleAnimation();
     SeedRandom(1);
