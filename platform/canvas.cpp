@@ -77,14 +77,14 @@ template <typename T> int AddSlot(std::vector<T>& table, int first, const T& val
     return int(table.size()) - 1;
 }
 
-const PenData& PenOf(int id) {
+static const PenData& PenOf(int id) {
     EnsureStockObjects();
     if (id > 0 && id < int(pens.size()) && pens[id].used)
         return pens[id];
     return pens[StockBlackPen];
 }
 
-const BrushData& BrushOf(int id) {
+static const BrushData& BrushOf(int id) {
     EnsureStockObjects();
     if (id > 0 && id < int(brushes.size()) && brushes[id].used)
         return brushes[id];
@@ -107,7 +107,7 @@ FontData& FontOf(int id) {
 // shape's outermost pixels), the interior what lies inside the ring.
 enum class ShapeKind { Rect, RoundRect, Ellipse };
 
-QPainterPath ShapePath(ShapeKind kind, int l, int t, int r, int b, double rx, double ry,
+static QPainterPath ShapePath(ShapeKind kind, int l, int t, int r, int b, double rx, double ry,
                        double inset) {
     QRectF rect(l + inset, t + inset, (r - l) - 2 * inset, (b - t) - 2 * inset);
     QPainterPath path;
@@ -127,7 +127,7 @@ QPainterPath ShapePath(ShapeKind kind, int l, int t, int r, int b, double rx, do
     return path;
 }
 
-void DrawShape(ShapeKind kind, int l, int t, int r, int b, double rx, double ry) {
+static void DrawShape(ShapeKind kind, int l, int t, int r, int b, double rx, double ry) {
     if (!HasSurface())
         return;
     const PenData& pen = PenOf(selectedPen);
@@ -148,7 +148,7 @@ void DrawShape(ShapeKind kind, int l, int t, int r, int b, double rx, double ry)
 
 // Strokes pass through pixel centres and are one board pixel wide at any scale,
 // so the same points always give the same device pixels.
-QPen StrokePen() {
+static QPen StrokePen() {
     QPen pen(ToQColor(PenOf(selectedPen).colour));
     pen.setCosmetic(true);
     pen.setWidth(SurfaceGeometry().scale);
@@ -157,7 +157,7 @@ QPen StrokePen() {
     return pen;
 }
 
-QPolygonF ToPolygon(const Point* points, int count) {
+static QPolygonF ToPolygon(const Point* points, int count) {
     QPolygonF polygon;
     polygon.reserve(count);
     for (int i = 0; i < count; ++i)

@@ -2,6 +2,7 @@
 // open on it for its whole life, and every write to them. See canvas_write.h.
 #include "platform/canvas_write.h"
 
+#include "platform/canvas_image.h"
 #include "platform/canvas_state.h"
 
 #include <QImage>

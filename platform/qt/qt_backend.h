@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/canvas_image.h"
 #include "platform/qt/presenter.h"
 #include "platform/window.h"
 
@@ -16,11 +17,6 @@
 #include <vector>
 
 class QAction;
-class QImage;
-
-namespace plat {
-const QImage* CanvasImage();
-}
 
 namespace plat::qt {
 

@@ -1,0 +1,9 @@
+// The Canvas as the window shows it: its QImage at device resolution, for the
+// Qt back end's paint handler. Null while there is no Canvas.
+#pragma once
+
+class QImage;
+
+namespace plat {
+const QImage* CanvasImage();
+}
