@@ -39,8 +39,8 @@ const plat::WindowDesc& MainWindowDesc() {
 }
 
 const plat::WindowHandlers& MainWindowHandlers() {
-    static const plat::WindowHandlers handlers{OnCreate,    OnDestroy,  OnCommand, OnTimer,
-                                               OnMouseMove, OnLeftDown, OnLeftUp,  OnIdle};
+    static const plat::WindowHandlers handlers{OnCreate,    OnDestroy,  OnMenuCommand, OnTimer,
+                                               OnMouseMove, OnLeftDown, OnLeftUp,      OnIdle};
     return handlers;
 }
 
@@ -88,7 +88,7 @@ void SaveAndQuit() {
     plat::PostQuit(0);
 }
 
-void OnCommand(int id) {
+void OnMenuCommand(int id) {
     switch (id) {
     case CmdStart:
         EnterGame();

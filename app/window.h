@@ -13,7 +13,8 @@ const plat::WindowHandlers& MainWindowHandlers();
 void OnCreate();
 // SaveAndQuit: menu Exit and the window's destruction; runs once per run.
 void SaveAndQuit();
-void OnCommand(int id);
+// OnMenuCommand: a menu item was chosen; by its command id.
+void OnMenuCommand(int id);
 void OnTimer(int id);
 void OnMouseMove(int x, int y);
 void OnLeftDown(int x, int y);

@@ -60,7 +60,7 @@ void BM_ReleaseOpensBox(benchmark::State& state) {
     fake::Click(0, 0); // ten covered boxes
     for (auto _ : state) {
         board.nextExpected = 0;
-        gameState = Masked;
+        gameState = GameState::Masked;
         fake::Press(board.x[0] + 45, board.y[0] + 35);
         fake::Release(board.x[0] + 45, board.y[0] + 35);
         state.PauseTiming();

@@ -242,7 +242,7 @@ int ReleaseLatency(int clicks) {
     ObserverProcess observer;
     std::vector<double> latencies;
     auto next = [&] {
-        if (board.nextExpected >= board.boxCount - 1 || gameState == Showing) {
+        if (board.nextExpected >= board.boxCount - 1 || gameState == GameState::Showing) {
             NextRound(10, 2); // ten boxes again, before the last is opened
             Click(1, 1);      // covered at once
         }
@@ -335,15 +335,15 @@ int Memory() {
     long idle = 0;
     QTimer player;
     QObject::connect(&player, &QTimer::timeout, [&] {
-        if (gameState == Showing) {
+        if (gameState == GameState::Showing) {
             Click(1, 1);
-        } else if (gameState == Masked || gameState == Answering) {
+        } else if (gameState == GameState::Masked || gameState == GameState::Answering) {
             int k = board.nextExpected;
             Click(board.x[k] + 45, board.y[k] + 35);
-        } else if (gameState == Pause) {
+        } else if (gameState == GameState::Pause) {
             plat::KillTimer(TimerPhase);
             OnPhaseTimer();
-        } else if (gameState == Idle && idleMode && lastTime != -1) {
+        } else if (gameState == GameState::Idle && idleMode && lastTime != -1) {
             plat::PostQuit(0);
         }
     });

@@ -2,7 +2,9 @@
 // due next and which are drawn lifted under the pointer.
 #pragma once
 
-constexpr int MaxBoxes = 10;
+constexpr int MaxBoxes = 10; // the most boxes a round has
+// The board keeps room for twenty boxes, as the records of a round always
+// did; slots from the box count on stay 0.
 constexpr int BoxSlots = 20;
 constexpr int BoxWidth = 90;
 constexpr int BoxHeight = 70;

@@ -12,7 +12,7 @@
 #include "records/ranking.h"
 #include "records/settings.h"
 
-GameState gameState = Idle;
+GameState gameState = GameState::Idle;
 int successCount = 0;
 int levelUps = 0;
 std::uint32_t gameStartTick = 0;
@@ -50,7 +50,7 @@ int DisplayMs(int boxCount, int level) {
 
 void ResetGame() {
     board.boxCount = 1;
-    gameState = Idle;
+    gameState = GameState::Idle;
     successCount = 0;
     levelUps = 0;
     ClearCanvas();
@@ -72,7 +72,7 @@ void StartGame() {
 }
 
 void StartRound() {
-    gameState = Showing;
+    gameState = GameState::Showing;
     board.nextExpected = 0;
     ClearCanvas();
     LayoutBoard();
@@ -85,21 +85,21 @@ void StartRound() {
 }
 
 void MaskBoard() {
-    gameState = Masked;
+    gameState = GameState::Masked;
     for (int i = 0; i < board.boxCount; ++i)
         DrawBox(i, BoxLook::Covered);
 }
 
 void OnPhaseTimer() {
     switch (gameState) {
-    case Pause:
+    case GameState::Pause:
         StartRound();
         break;
-    case Showing:
+    case GameState::Showing:
         plat::KillTimer(TimerCountdown);
         MaskBoard();
         break;
-    case Finished:
+    case GameState::Finished:
         Call(hooks.GameFinished);
         break;
     default:
@@ -109,14 +109,14 @@ void OnPhaseTimer() {
 
 void OnBoardRelease(int x, int y) {
     switch (gameState) {
-    case Showing:
+    case GameState::Showing:
         // The release only covers the numbers early; it is not a choice.
         plat::KillTimer(TimerPhase);
         plat::KillTimer(TimerCountdown);
         MaskBoard();
         break;
-    case Masked:
-    case Answering:
+    case GameState::Masked:
+    case GameState::Answering:
         OnBoardClick(x, y);
         break;
     default:
@@ -125,12 +125,12 @@ void OnBoardRelease(int x, int y) {
 }
 
 void OnBoardMove(int x, int y) {
-    if (gameState == Masked || gameState == Answering)
+    if (gameState == GameState::Masked || gameState == GameState::Answering)
         UpdateLift(x, y);
 }
 
 void OnBoardClick(int x, int y) {
-    gameState = Answering;
+    gameState = GameState::Answering;
     for (int i = 0; i < board.boxCount; ++i) {
         if (!BoxContains(i, x, y))
             continue;
@@ -165,7 +165,7 @@ void OnCorrectBox() {
     if (board.boxCount > MaxBoxes)
         FinishGame();
     else
-        gameState = Pause;
+        gameState = GameState::Pause;
     plat::SetTimer(TimerPhase, SuccessPauseMs);
 }
 
@@ -176,12 +176,12 @@ void OnWrongBox(int k) {
         DrawNumber(i);
     }
     DrawCrossMark(k);
-    gameState = Pause;
+    gameState = GameState::Pause;
     plat::SetTimer(TimerPhase, FailurePauseMs);
 }
 
 void FinishGame() {
-    gameState = Finished;
+    gameState = GameState::Finished;
     plat::KillTimer(TimerTick);
     std::uint32_t seconds = (plat::TickCount() - gameStartTick) / 1000u;
     InsertRecord(int(seconds));
@@ -189,7 +189,7 @@ void FinishGame() {
 }
 
 void ResetRounds() {
-    gameState = Idle;
+    gameState = GameState::Idle;
     successCount = 0;
     levelUps = 0;
     gameStartTick = 0;

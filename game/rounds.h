@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-enum GameState : int {
+enum class GameState : int {
     Idle = 0,      // no round in progress
     Showing = 1,   // numbers visible, display time running
     Masked = 2,    // boxes covered, no click yet in this round

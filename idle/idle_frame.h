@@ -4,11 +4,14 @@
 
 #include "platform/canvas.h"
 
-extern int spinAngle;      // A: the large figures' turn
-extern int orbitAngle;     // B: the circle's turn
-extern int smallSpinAngle; // C: the small figures' turn
-extern int orbitRadius;    // D
-extern bool shrinking;
+// The animation's state, in degrees and pixels; it is never reset, so the
+// animation goes on where it stopped. The letters are the ones the frame's
+// steps are written in: a figure set is drawn at (A, B + 60 k, C) on radius D.
+extern int spinAngle;      // A: the large figures' own turn, +2 a frame
+extern int orbitAngle;     // B: where the circle of sets has turned to, -5 a frame
+extern int smallSpinAngle; // C: the small figures' own turn, +5 a frame
+extern int orbitRadius;    // D: the circle's radius, breathing between 0 and 300
+extern bool shrinking;     // D is on its way down
 
 // Where the figure set at orbit angle b stands on the current radius.
 plat::Point FigureSetCentre(int b);

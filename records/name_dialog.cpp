@@ -16,11 +16,11 @@ void StoreName(const std::string& cp932) {
     NameNewRow(cp932.empty() ? std::string(UnnamedMark) : cp932);
 }
 
-void OnInit() {
+void OnNameInit() {
     plat::LimitDlgItemText(IdNameEdit, MaxNameBytes);
 }
 
-void OnCommand(int id) {
+void OnNameCommand(int id) {
     if (id == plat::IdOk) {
         std::string name;
         // The field accepts only what cp932 can encode, so this cannot fail.
@@ -33,11 +33,11 @@ void OnCommand(int id) {
     }
 }
 
-void OnScroll() {}
+void OnNameScroll() {}
 
 } // namespace
 
 void NameEntryDialog() {
-    static const plat::DialogHandlers handlers{OnInit, OnCommand, OnScroll};
+    static const plat::DialogHandlers handlers{OnNameInit, OnNameCommand, OnNameScroll};
     plat::DialogBox(Dialog2, handlers);
 }

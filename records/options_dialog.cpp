@@ -12,13 +12,13 @@ namespace {
 
 void (*levelChanged)() = nullptr;
 
-void OnInit() {
+void OnOptionsInit() {
     plat::CreateSlider(30, 31, 32, 90, LevelEasy, LevelHard, currentLevel);
     pendingLevel = currentLevel;
     plat::CheckDlgButton(soundOn != 0 ? IdSoundOn : IdSoundOff, true);
 }
 
-void OnCommand(int id) {
+void OnOptionsCommand(int id) {
     switch (id) {
     case plat::IdOk:
         currentLevel = pendingLevel;
@@ -36,7 +36,7 @@ void OnCommand(int id) {
     }
 }
 
-void OnScroll() {
+void OnOptionsScroll() {
     pendingLevel = plat::SliderPosition();
 }
 
@@ -44,6 +44,6 @@ void OnScroll() {
 
 void OptionsDialog(void (*onLevelChanged)()) {
     levelChanged = onLevelChanged;
-    static const plat::DialogHandlers handlers{OnInit, OnCommand, OnScroll};
+    static const plat::DialogHandlers handlers{OnOptionsInit, OnOptionsCommand, OnOptionsScroll};
     plat::DialogBox(Dialog1, handlers);
 }

@@ -48,7 +48,17 @@ NameField GetName(const BlockBytesArray& bytes, int offset) {
     return name;
 }
 
+// Where each field lies in the file: a record is (time, name, level), the
+// trailer (sound, note, level), all integers four bytes wide.
+constexpr int TimeOffset = 0;
+constexpr int NameOffset = 4;
+constexpr int LevelOffset = 16;
 constexpr int TrailerOffset = RecordBytes * (TableRows + 1);
+static_assert(NameOffset == TimeOffset + 4 && LevelOffset == NameOffset + NameBytes);
+static_assert(RecordBytes == LevelOffset + 4, "a record is 20 bytes");
+static_assert(TrailerOffset == 220, "the sound setting follows the spare row at byte 220");
+static_assert(BlockBytes == TrailerOffset + RecordBytes, "the trailer is shaped as a record");
+static_assert(std::tuple_size_v<BlockBytesArray> == 240);
 
 } // namespace
 
@@ -71,13 +81,13 @@ BlockBytesArray EncodeBlock(const RecordsBlock& block) {
     BlockBytesArray bytes{};
     for (int r = 0; r <= SpareRow; ++r) {
         int offset = r * RecordBytes;
-        PutInt(bytes, offset, block.rows[r].time);
-        PutName(bytes, offset + 4, block.rows[r].name);
-        PutInt(bytes, offset + 16, block.rows[r].level);
+        PutInt(bytes, offset + TimeOffset, block.rows[r].time);
+        PutName(bytes, offset + NameOffset, block.rows[r].name);
+        PutInt(bytes, offset + LevelOffset, block.rows[r].level);
     }
-    PutInt(bytes, TrailerOffset, block.trailer.sound);
-    PutName(bytes, TrailerOffset + 4, block.trailer.note);
-    PutInt(bytes, TrailerOffset + 16, block.trailer.level);
+    PutInt(bytes, TrailerOffset + TimeOffset, block.trailer.sound);
+    PutName(bytes, TrailerOffset + NameOffset, block.trailer.note);
+    PutInt(bytes, TrailerOffset + LevelOffset, block.trailer.level);
     return bytes;
 }
 
@@ -85,13 +95,13 @@ RecordsBlock DecodeBlock(const BlockBytesArray& bytes) {
     RecordsBlock block;
     for (int r = 0; r <= SpareRow; ++r) {
         int offset = r * RecordBytes;
-        block.rows[r].time = GetInt(bytes, offset);
-        block.rows[r].name = GetName(bytes, offset + 4);
-        block.rows[r].level = GetInt(bytes, offset + 16);
+        block.rows[r].time = GetInt(bytes, offset + TimeOffset);
+        block.rows[r].name = GetName(bytes, offset + NameOffset);
+        block.rows[r].level = GetInt(bytes, offset + LevelOffset);
     }
-    block.trailer.sound = GetInt(bytes, TrailerOffset);
-    block.trailer.note = GetName(bytes, TrailerOffset + 4);
-    block.trailer.level = GetInt(bytes, TrailerOffset + 16);
+    block.trailer.sound = GetInt(bytes, TrailerOffset + TimeOffset);
+    block.trailer.note = GetName(bytes, TrailerOffset + NameOffset);
+    block.trailer.level = GetInt(bytes, TrailerOffset + LevelOffset);
     return block;
 }
 

@@ -74,9 +74,9 @@ class NameEntryTest : public GameWindow {
     // answering the name dialog.
     void FinishPlacedGame(std::function<void()> script) {
         fake::Command(CmdStart);
-        while (gameState != Finished) {
+        while (gameState != GameState::Finished) {
             PlayRoundCorrectly();
-            if (gameState == Pause)
+            if (gameState == GameState::Pause)
                 EndPause();
         }
         ASSERT_EQ(newRank, 0);
@@ -84,7 +84,7 @@ class NameEntryTest : public GameWindow {
         EndPause();
         EXPECT_EQ(fake::DialogsShown(), 1);
         EXPECT_EQ(fake::LastDialogCaption(), "殿堂");
-        EXPECT_EQ(gameState, Idle);
+        EXPECT_EQ(gameState, GameState::Idle);
         EXPECT_EQ(idleMode, 1);
     }
     std::string RowName() const { return NameText(records.rows[0].name); }

@@ -56,9 +56,9 @@ TEST_F(LongRunTest, TwoThousandCarelessGamesKeepEveryRule) {
         int roundsShown = 0;
         while (idleMode == 0) {
             ASSERT_GE(board.boxCount, 1);
-            ASSERT_LE(board.boxCount, gameState == Finished ? 11 : 10);
+            ASSERT_LE(board.boxCount, gameState == GameState::Finished ? 11 : 10);
             switch (gameState) {
-            case Showing:
+            case GameState::Showing:
                 ++roundsShown;
                 ASSERT_TRUE(LayoutKeepsTheRule()) << "game " << game;
                 if (chance(50))
@@ -66,8 +66,8 @@ TEST_F(LongRunTest, TwoThousandCarelessGamesKeepEveryRule) {
                 else
                     fake::AdvanceMs(displayMs);
                 break;
-            case Masked:
-            case Answering: {
+            case GameState::Masked:
+            case GameState::Answering: {
                 fake::AdvanceMs(20 + int(random() % 300));
                 int k = board.nextExpected;
                 if (chance(3) && board.boxCount > 1) {
@@ -82,11 +82,11 @@ TEST_F(LongRunTest, TwoThousandCarelessGamesKeepEveryRule) {
                 }
                 break;
             }
-            case Pause:
-            case Finished:
+            case GameState::Pause:
+            case GameState::Finished:
                 fake::AdvanceMs(1500);
                 break;
-            case Idle:
+            case GameState::Idle:
                 FAIL() << "idle during a game";
             }
         }

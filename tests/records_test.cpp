@@ -324,9 +324,9 @@ TEST_F(RecordsFileTest, SaveKeepsTheFilesOwner) {
 TEST_F(RecordsFileTest, ClosingBeforeTheNameEntryLeavesTheUnnamedMark) {
     StartProgram();
     fake::Command(CmdStart);
-    while (gameState != Finished) {
+    while (gameState != GameState::Finished) {
         PlayRoundCorrectly();
-        if (gameState == Pause)
+        if (gameState == GameState::Pause)
             EndPause();
     }
     fake::CloseWindow();

@@ -74,7 +74,7 @@ class RoundsTest : public GameWindow {
 TEST_F(RoundsTest, StartShowsTheNumbersAndArmsThePhaseTimers) {
     fake::Command(CmdStart);
     EXPECT_EQ(idleMode, 0);
-    EXPECT_EQ(gameState, Showing);
+    EXPECT_EQ(gameState, GameState::Showing);
     EXPECT_FALSE(fake::MenuEnabled(CmdStart));
     EXPECT_FALSE(fake::MenuEnabled(CmdOptions));
     EXPECT_TRUE(fake::MenuEnabled(CmdFromStart));
@@ -93,9 +93,9 @@ TEST_F(RoundsTest, PhaseTimerCoversTheNumbersAfterTheDisplayTime) {
     fake::Command(CmdStart);
     EXPECT_EQ(displayMs, 400);
     fake::AdvanceMs(399);
-    EXPECT_EQ(gameState, Showing);
+    EXPECT_EQ(gameState, GameState::Showing);
     fake::AdvanceMs(1);
-    EXPECT_EQ(gameState, Masked);
+    EXPECT_EQ(gameState, GameState::Masked);
     EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0);
     EXPECT_EQ(fake::TimerPeriod(TimerCountdown), 0);
     EXPECT_TRUE(Filled({board.x[0], board.y[0], board.x[0] + 90, board.y[0] + 30}, Black));
@@ -106,7 +106,7 @@ TEST_F(RoundsTest, ReleaseWhileShowingCoversEarlyAndIsNotAChoice) {
     fake::AdvanceMs(250);
     std::string countdown = fake::StatusText(1);
     fake::Click(BoxCentreX(0), BoxCentreY(0));
-    EXPECT_EQ(gameState, Masked);
+    EXPECT_EQ(gameState, GameState::Masked);
     EXPECT_EQ(board.nextExpected, 0);
     EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0);
     EXPECT_EQ(fake::TimerPeriod(TimerCountdown), 0);
@@ -119,7 +119,7 @@ TEST_F(RoundsTest, ClickOnEmptyBoardOnlyMovesToAnswering) {
     int free = EmptyX();
     ASSERT_NE(free, -1);
     fake::Click(free / 1000, free % 1000);
-    EXPECT_EQ(gameState, Answering);
+    EXPECT_EQ(gameState, GameState::Answering);
     EXPECT_EQ(board.nextExpected, 0);
     EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0);
 }
@@ -130,7 +130,7 @@ TEST_F(RoundsTest, ReclickingAnOpenedBoxIsIgnored) {
     fake::Click(BoxCentreX(0), BoxCentreY(0));
     ASSERT_EQ(board.nextExpected, 1);
     fake::Click(BoxCentreX(0), BoxCentreY(0));
-    EXPECT_EQ(gameState, Answering);
+    EXPECT_EQ(gameState, GameState::Answering);
     EXPECT_EQ(board.nextExpected, 1);
     EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0);
 }
@@ -144,7 +144,7 @@ TEST_F(RoundsTest, WrongBoxShowsEverythingMarksItAndReplaysTheCount) {
     int wrongX = board.x[1], wrongY = board.y[1];
     int firstX = board.x[0];
     ClickWrongBox();
-    EXPECT_EQ(gameState, Pause);
+    EXPECT_EQ(gameState, GameState::Pause);
     EXPECT_EQ(fake::TimerPeriod(TimerPhase), 1000);
     EXPECT_EQ(plat::CanvasPixel(wrongX + 45, wrongY + 35), Red);
     EXPECT_EQ(plat::CanvasPixel(board.x[0], board.y[0] + 10), White) << "box 0 uncovered";
@@ -152,7 +152,7 @@ TEST_F(RoundsTest, WrongBoxShowsEverythingMarksItAndReplaysTheCount) {
     EXPECT_EQ(board.boxCount, 2);
     EXPECT_EQ(fake::StatusText(0), " * .") << "a failed round leaves the progress pane";
     EndPause();
-    EXPECT_EQ(gameState, Showing);
+    EXPECT_EQ(gameState, GameState::Showing);
     EXPECT_EQ(board.boxCount, 2);
     EXPECT_NE(board.x[0], firstX) << "a new layout";
     // Success, wrong, success, success moves on: the three need not be in a row.
@@ -165,13 +165,13 @@ TEST_F(RoundsTest, WrongBoxShowsEverythingMarksItAndReplaysTheCount) {
 
 TEST_F(RoundsTest, ClicksAreIgnoredDuringPausesAndOnTheIdleScreen) {
     fake::Click(320, 240);
-    EXPECT_EQ(gameState, Idle);
+    EXPECT_EQ(gameState, GameState::Idle);
     fake::Command(CmdStart);
     PlayRoundCorrectly();
-    ASSERT_EQ(gameState, Pause);
+    ASSERT_EQ(gameState, GameState::Pause);
     int beforeX = board.x[0];
     fake::Click(BoxCentreX(0), BoxCentreY(0));
-    EXPECT_EQ(gameState, Pause);
+    EXPECT_EQ(gameState, GameState::Pause);
     EXPECT_EQ(board.x[0], beforeX);
 }
 
@@ -180,13 +180,13 @@ TEST_F(RoundsTest, FullGameFinishesOnceAfterThirtyRounds) {
     fake::Command(CmdStart);
     int rounds = 0;
     int maxBoxes = 0;
-    while (gameState != Finished) {
+    while (gameState != GameState::Finished) {
         ASSERT_LT(rounds, 30);
         maxBoxes = std::max(maxBoxes, board.boxCount);
         fake::AdvanceMs(300);
         PlayRoundCorrectly();
         ++rounds;
-        if (gameState == Pause) {
+        if (gameState == GameState::Pause) {
             EXPECT_EQ(fake::TimerPeriod(TimerPhase), 1500);
             fake::AdvanceMs(1500);
         }
@@ -200,7 +200,7 @@ TEST_F(RoundsTest, FullGameFinishesOnceAfterThirtyRounds) {
     EXPECT_GE(lastTime, 0);
     int finishedTime = lastTime;
     fake::AdvanceMs(1500);
-    EXPECT_EQ(gameState, Idle);
+    EXPECT_EQ(gameState, GameState::Idle);
     EXPECT_EQ(idleMode, 1);
     EXPECT_EQ(lastTime, finishedTime);
     EXPECT_TRUE(fake::MenuEnabled(CmdStart));
@@ -210,10 +210,10 @@ TEST_F(RoundsTest, FullGameFinishesOnceAfterThirtyRounds) {
 TEST_F(RoundsTest, FinishedTimeCountsEverySecondSinceStart) {
     fake::Command(CmdStart);
     std::uint32_t start = fake::Tick();
-    while (gameState != Finished) {
+    while (gameState != GameState::Finished) {
         fake::AdvanceMs(300);
         PlayRoundCorrectly();
-        if (gameState == Pause)
+        if (gameState == GameState::Pause)
             fake::AdvanceMs(1500);
     }
     EXPECT_EQ(lastTime, int((fake::Tick() - start) / 1000));
@@ -236,23 +236,23 @@ TEST_P(FromTheBeginning, ReturnsToTheIdleScreenWithNothingRecorded) {
     case Stage::Answering:
         fake::Click(0, 0);
         fake::Click(638, 478);
-        if (gameState != Answering)
+        if (gameState != GameState::Answering)
             GTEST_SKIP() << "the corner happened to be a box";
         break;
     case Stage::Pause:
         PlayRoundCorrectly();
         break;
     case Stage::Finished:
-        while (gameState != Finished) {
+        while (gameState != GameState::Finished) {
             PlayRoundCorrectly();
-            if (gameState == Pause)
+            if (gameState == GameState::Pause)
                 EndPause();
         }
         break;
     }
     int time = lastTime;
     fake::Command(CmdFromStart);
-    EXPECT_EQ(gameState, Idle);
+    EXPECT_EQ(gameState, GameState::Idle);
     EXPECT_EQ(idleMode, 1);
     EXPECT_EQ(board.boxCount, 1);
     EXPECT_EQ(successCount, 0);

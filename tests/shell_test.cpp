@@ -55,7 +55,7 @@ TEST_F(ShellTest, PressShowsThePressedPawUntilTheRelease) {
 TEST_F(ShellTest, ReleaseWithoutAPressIsJudgedLikeAnyOther) {
     fake::Command(CmdStart);
     fake::Release(5, 5);
-    EXPECT_EQ(gameState, Masked);
+    EXPECT_EQ(gameState, GameState::Masked);
 }
 
 TEST_F(ShellTest, ExitSavesStopsEverythingAndDrawsNoMore) {

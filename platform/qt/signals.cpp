@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,10 +16,13 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
+// The interrupted code may be about to read errno; the write must not change it.
 void OnSignal(int) {
+    const int savedErrno = errno;
     char byte = 1;
     ssize_t ignored = write(signalPipe[0], &byte, 1);
     (void)ignored;
+    errno = savedErrno;
 }
 
 } // namespace

@@ -22,6 +22,8 @@ struct GameTimer {
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
+// Made once and never destroyed: the notifiers must not outlive the
+// application object, and a static map would destroy them after it, at exit.
 std::map<int, GameTimer>& Timers() {
     static auto* timers = new std::map<int, GameTimer>;
     return *timers;

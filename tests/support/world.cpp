@@ -50,9 +50,9 @@ int BoxCentreY(int i) {
 }
 
 void PlayRoundCorrectly() {
-    ASSERT_EQ(gameState, Showing);
+    ASSERT_EQ(gameState, GameState::Showing);
     fake::Click(0, 0);
-    ASSERT_EQ(gameState, Masked);
+    ASSERT_EQ(gameState, GameState::Masked);
     int count = board.boxCount;
     for (int i = 0; i < count; ++i)
         fake::Click(BoxCentreX(i), BoxCentreY(i));

@@ -48,19 +48,20 @@ class FullGameTest : public QObject {
             return;
         }
         switch (gameState) {
-        case Showing:
+        case GameState::Showing:
             QTest::mouseClick(boardWidget, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
             break;
-        case Masked:
-        case Answering: {
+        case GameState::Masked:
+        case GameState::Answering: {
             int k = board.nextExpected;
             QTest::mouseClick(boardWidget, Qt::LeftButton, Qt::NoModifier,
                               QPoint(board.x[k] + 45, board.y[k] + 35));
-            if (board.nextExpected >= board.boxCount || gameState == Pause || gameState == Finished)
+            if (board.nextExpected >= board.boxCount || gameState == GameState::Pause ||
+                gameState == GameState::Finished)
                 ++rounds;
             break;
         }
-        case Idle:
+        case GameState::Idle:
             if (lastTime != -1 && idleMode == 1)
                 MenuItem("ペルノカの終了(&X)")->trigger();
             break;

@@ -69,7 +69,7 @@ void Step() {
         return;
     }
     switch (gameState) {
-    case Idle:
+    case GameState::Idle:
         if (!optionsSaved) {
             if (++idleFrames == 40) {
                 Save(mainWindow, "idle");
@@ -83,15 +83,15 @@ void Step() {
             plat::PostQuit(0);
         }
         break;
-    case Showing:
+    case GameState::Showing:
         if (board.boxCount == 4 && !showingSaved) {
             Save(mainWindow, "showing");
             showingSaved = true;
         }
         QTest::mouseClick(Board(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
         break;
-    case Masked:
-    case Answering:
+    case GameState::Masked:
+    case GameState::Answering:
         if (board.boxCount == 4 && !coveredSaved) {
             Save(mainWindow, "covered");
             coveredSaved = true;
@@ -102,7 +102,7 @@ void Step() {
         }
         ClickBox(board.nextExpected);
         break;
-    case Pause:
+    case GameState::Pause:
         if (board.boxCount == 3 && !crossSaved && board.nextExpected == 1) {
             Save(mainWindow, "cross");
             crossSaved = true;
