@@ -56,8 +56,7 @@ void RefreshCountdownPane() {
 }
 
 void RefreshElapsedPane() {
-    std::uint32_t seconds = (plat::TickCount() - gameStartTick) / 1000u;
-    plat::SetStatusText(PaneElapsed, "経過時間 : " + std::to_string(seconds));
+    plat::SetStatusText(PaneElapsed, "経過時間 : " + std::to_string(SecondsSinceStart()));
 }
 
 void UpdateDifficultyPane() {

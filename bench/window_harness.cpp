@@ -26,7 +26,9 @@
 #include "platform/timers.h"
 #include "records/ranking.h"
 #include "records/settings.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/window/window_support.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -64,10 +66,7 @@ double Ms(Clock::duration d) {
 }
 
 QWidget* Board() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<QMainWindow*>(w))
-            return main->findChild<QWidget*>("board");
-    return nullptr;
+    return BoardWidget();
 }
 
 // Calls `onPainted` with the time each board repaint finished.
@@ -319,15 +318,6 @@ int Startup(const char* self, int runs) {
     }
     Report("process start to first idle frame painted, ms", Summarise(times));
     return 0;
-}
-
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
 }
 
 int Memory() {

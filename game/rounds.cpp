@@ -61,6 +61,11 @@ void ResetGame() {
     plat::SetTimer(TimerTick, 50);
 }
 
+std::uint32_t SecondsSinceStart() {
+    // Unsigned: the tick count may have wrapped since Start.
+    return (plat::TickCount() - gameStartTick) / 1000u;
+}
+
 void SetGameHooks(const GameHooks& h) {
     hooks = h;
 }
@@ -183,8 +188,7 @@ void OnWrongBox(int k) {
 void FinishGame() {
     gameState = GameState::Finished;
     plat::KillTimer(TimerTick);
-    std::uint32_t seconds = (plat::TickCount() - gameStartTick) / 1000u;
-    InsertRecord(int(seconds));
+    InsertRecord(int(SecondsSinceStart()));
     plat::SetTimer(TimerPhase, FinishDelayMs);
 }
 

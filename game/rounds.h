@@ -22,6 +22,9 @@ extern int displayMs;                // length of the showing phase
 
 // DisplayMs: how long n boxes are shown at a level; a level outside 1..3 counts as normal.
 int DisplayMs(int boxCount, int level);
+// SecondsSinceStart: whole seconds since Start, truncated; the elapsed pane
+// and the time a finished game records.
+std::uint32_t SecondsSinceStart();
 
 // What a game asks of the window around it, filled in by app/ before the
 // first game. Each is called at its fixed step.

@@ -8,6 +8,7 @@
 #include "records/ranking.h"
 #include "records/records_block.h"
 #include "resources/menu.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/world.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@
 #include <random>
 
 namespace {
-
-long ResidentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * 4;
-}
 
 bool LayoutKeepsTheRule() {
     for (int i = 0; i < board.boxCount; ++i) {

@@ -1,4 +1,5 @@
-// Finding the real window's parts, for the tests that drive it.
+// Finding the real window's parts, for the tests, the tour and the harness
+// that drive it.
 #pragma once
 
 #include <QAction>

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/window.h"
 #include "records/ranking.h"
+#include "tests/window/window_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,16 +38,8 @@ void Save(QWidget* widget, const char* name) {
     widget->grab().save(QDir(outDir).filePath(QString("%1%2.png").arg(name, suffix)));
 }
 
-QAction* MenuItem(const char* text) {
-    for (QAction* menu : mainWindow->menuBar()->actions())
-        for (QAction* item : menu->menu()->actions())
-            if (item->text() == QString::fromUtf8(text))
-                return item;
-    return nullptr;
-}
-
 QWidget* Board() {
-    return mainWindow->findChild<QWidget*>("board");
+    return BoardWidget();
 }
 
 void ClickBox(int k) {
@@ -132,9 +125,7 @@ int main(int argc, char** argv) {
     if (chdir(work.toLocal8Bit().constData()) != 0)
         return 1;
     plat::qt::OpenMainWindow(MainWindowDesc(), MainWindowHandlers());
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<QMainWindow*>(w))
-            mainWindow = main;
+    mainWindow = MainWindowWidget();
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [] { Step(); });
     timer.start(50);
