@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace {
@@ -26,6 +28,11 @@ struct RotateCase {
     int degrees;
     plat::Point out;
 };
+
+// Test names read "(x,y) by d".
+void PrintTo(const RotateCase& c, std::ostream* os) {
+    *os << "(" << c.in.x << "," << c.in.y << ") by " << c.degrees;
+}
 
 class RotatePointsTest : public testing::TestWithParam<RotateCase> {};
 

@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ApartCase {
     int dx, dy;
     bool apart;
 };
+
+void PrintTo(const ApartCase& c, std::ostream* os) {
+    *os << c.dx << " right, " << c.dy << " down";
+}
 
 class BoxesApartTest : public testing::TestWithParam<ApartCase> {};
 

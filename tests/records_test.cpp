@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -340,6 +342,10 @@ struct RankCase {
     Level level;
     int rank;
 };
+
+void PrintTo(const RankCase& c, std::ostream* os) {
+    *os << c.time << " s at level " << int(c.level);
+}
 
 class InsertRecordTest : public testing::TestWithParam<RankCase> {
   protected:

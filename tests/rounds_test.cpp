@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct DisplayCase {
@@ -20,6 +22,10 @@ struct DisplayCase {
     int level;
     int ms;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << c.boxes << " boxes at level " << c.level;
+}
 
 class DisplayMsTest : public testing::TestWithParam<DisplayCase> {};
 
@@ -222,6 +228,11 @@ TEST_F(RoundsTest, FinishedTimeCountsEverySecondSinceStart) {
 }
 
 enum class Stage { Showing, Masked, Answering, Pause, Finished };
+
+void PrintTo(Stage stage, std::ostream* os) {
+    constexpr const char* Names[] = {"Showing", "Masked", "Answering", "Pause", "Finished"};
+    *os << Names[int(stage)];
+}
 
 class FromTheBeginning : public RoundsTest, public testing::WithParamInterface<Stage> {};
 
