@@ -35,9 +35,18 @@ start_xvfb 1024x768 || { echo "FAIL: Xvfb did not start"; exit 1; }
 pids+=($xvfb_pid)
 openbox >/dev/null 2>&1 &
 pids+=($!)
-sleep 0.5
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 shot() { import -window root "$shots/$1.png"; }
+# Runs the command until it succeeds, for up to five seconds.
+poll() {
+  for _ in $(seq 50); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+poll wm_up || fail "the window manager did not start"
 black_pixels() { # image, geometry
   convert "$1" -crop "$2" +repage -format %c histogram:info:- 2>/dev/null |
     awk '/#000000/ { gsub(":", "", $1); n += $1 } END { print n + 0 }'
@@ -57,8 +66,19 @@ start_game_program() {
   pids+=($game)
   wait_window || fail "no window titled ペルノカ"
   xdotool windowactivate --sync "$win" 2>/dev/null
-  sleep 0.5
 }
+# The program's windows on the screen: the main window, and a menu or dialog
+# while one is open.
+windows_shown() { xdotool search --onlyvisible --pid "$game" 2>/dev/null | wc -l; }
+menu_opens() { # the key that opens the menu
+  local before
+  before=$(windows_shown)
+  more_windows() { [ "$(windows_shown)" -gt "$before" ]; }
+  xdotool key --window "$win" "$1"
+  poll more_windows || fail "no menu after $1"
+}
+# Black pixels on the board, in a fresh shot of the window named $1.
+board_black() { import -window "$win" "$shots/$1.png" && black_pixels "$shots/$1.png" "$board"; }
 wait_exit() {
   for _ in $(seq 50); do
     kill -0 "$game" 2>/dev/null || { wait "$game"; return $?; }
@@ -89,33 +109,33 @@ menu=$((height - 499))
 board="639x479+0+$menu"
 
 import -window "$win" "$shots/idle-1.png"
-sleep 0.4
-import -window "$win" "$shots/idle-2.png"
-changed=$(compare -metric AE "$shots/idle-1.png" "$shots/idle-2.png" null: 2>&1)
-[ "${changed%%.*}" -gt 100 ] || fail "the idle animation does not move ($changed pixels changed)"
+moved() {
+  import -window "$win" "$shots/idle-2.png"
+  changed=$(compare -metric AE "$shots/idle-1.png" "$shots/idle-2.png" null: 2>&1)
+  [ "${changed%%.*}" -gt 100 ]
+}
+poll moved || fail "the idle animation does not move ($changed pixels changed)"
 
-xdotool key --window "$win" alt+k
-sleep 0.3
+menu_opens alt+k
 shot menu-open
 xdotool key --window "$win" s
-sleep 0.15
-import -window "$win" "$shots/showing.png"
+# One number on the white board, then the click that covers it.
+number_shown() { n=$(board_black showing); [ "$n" -gt 50 ] && [ "$n" -lt 5000 ]; }
+poll number_shown || fail "no number after 開始 ($n black pixels)"
 xdotool mousemove --window "$win" 5 $((menu + 5)) click 1
-sleep 0.3
-import -window "$win" "$shots/covered.png"
-boxes=$(black_pixels "$shots/covered.png" "$board")
-[ "$boxes" -gt 5000 ] && [ "$boxes" -lt 7000 ] || fail "one covered box expected, $boxes black pixels"
+one_box() { boxes=$(board_black covered); [ "$boxes" -gt 5000 ] && [ "$boxes" -lt 7000 ]; }
+poll one_box || fail "one covered box expected, $boxes black pixels"
 
-xdotool key --window "$win" alt+k
-sleep 0.3
+menu_opens alt+k
 xdotool key --window "$win" t
-sleep 0.4
-import -window "$win" "$shots/abandoned.png"
-table=$(black_pixels "$shots/abandoned.png" "639x40+0+$menu")
-[ "$table" -gt 500 ] || fail "the hall of fame is not back after 最初から"
+table_back() {
+  import -window "$win" "$shots/abandoned.png"
+  table=$(black_pixels "$shots/abandoned.png" "639x40+0+$menu")
+  [ "$table" -gt 500 ]
+}
+poll table_back || fail "the hall of fame is not back after 最初から"
 
-xdotool key --window "$win" alt+k
-sleep 0.3
+menu_opens alt+k
 xdotool key --window "$win" x
 wait_exit || fail "exit code $? after ペルノカの終了"
 check_records "$run1"
@@ -147,16 +167,15 @@ check_records "$run2"
 run3="$work/run3"
 mkdir -p "$run3"
 start_game_program "$run3"
-xdotool key --window "$win" alt+k
-sleep 0.3
+menu_opens alt+k
 xdotool key --window "$win" o
-sleep 0.6
-dialog=$(xdotool search --onlyvisible --name 'オプション' | head -n 1)
-[ -n "$dialog" ] || fail "no options dialog"
+options_shown() { dialog=$(xdotool search --onlyvisible --name 'オプション' | head -n 1); [ -n "$dialog" ]; }
+poll options_shown || fail "no options dialog"
+xdotool windowactivate --sync "$dialog" 2>/dev/null
 xdotool mousemove --window "$dialog" 44 40 click 1 # the slider's top: 易しい
-sleep 0.3
 xdotool key --window "$dialog" Return
-sleep 0.4
+options_gone() { ! xdotool search --onlyvisible --name 'オプション' >/dev/null 2>&1; }
+poll options_gone || fail "the options dialog did not close"
 kill "${pids[0]}"
 wait_exit
 code=$?
