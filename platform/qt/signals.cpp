@@ -3,6 +3,7 @@
 // closes the window, so the shutdown runs outside the signal handler.
 #include "platform/qt/qt_backend.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -30,7 +31,9 @@ void OnSignal(int) {
 void InstallSignalHandlers() {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
-    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read);
+    // Owned by the application, which outlives every window.
+    auto* notifier =
+        new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char buffer[16];
         while (read(signalPipe[1], buffer, sizeof buffer) > 0) {
