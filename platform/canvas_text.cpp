@@ -132,15 +132,16 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
     }
     TextRuns result;
     std::vector<TextRun>& runs = result.runs;
-    for (int y = 0; y < mask.height(); ++y) {
+    const int width = mask.width(), height = mask.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
-        for (int x = 0; x < mask.width();) {
+        for (int x = 0; x < width;) {
             if (qAlpha(row[x]) == 0) {
                 ++x;
                 continue;
             }
             int start = x;
-            while (x < mask.width() && qAlpha(row[x]) != 0)
+            while (x < width && qAlpha(row[x]) != 0)
                 ++x;
             runs.push_back({y - margin * s, start - margin * s, x - margin * s});
         }
