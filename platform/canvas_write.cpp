@@ -119,7 +119,6 @@ void PixelWrite::Pixels(int x, int y, const std::vector<std::ptrdiff_t>& offsets
         base[offset] = argb_;
     for (const DeviceBox& box : marks)
         marks_.MarkBetween(x + box.left, y + box.top, x + box.right, y + box.bottom);
-    lastTile_ = -1;
 }
 
 void PixelWrite::Span(int y, int from, int to) {
@@ -136,7 +135,6 @@ void PixelWrite::Span(int y, int from, int to) {
     }
     if (first <= last) {
         marks_.MarkBetween(first, y, last, y);
-        lastTile_ = -1;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "records/ranking.h"
 #include "records/records_block.h"
 #include "records/settings.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/reset_world.h"
 
 #include <algorithm>
@@ -27,10 +28,7 @@ void Check(bool holds) {
 
 void InitOnce() {
     static bool ready = [] {
-        static int argc = 1;
-        static char name[] = "block_fuzz";
-        static char* argv[] = {name, nullptr};
-        fake::Init(argc, argv);
+        InitFakeBackEnd("block_fuzz");
         ResetWorld();
         plat::CreateCanvas(639, 479);
         return true;

@@ -14,6 +14,7 @@
 #include "records/records_file.h"
 #include "records/settings.h"
 #include "resources/menu.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/reset_world.h"
 #include "tests/support/scratch_folder.h"
 
@@ -30,10 +31,7 @@ namespace {
 
 void EnterFuzzFolder() {
     static bool ready = [] {
-        static int argc = 1;
-        static char name[] = "records_fuzz";
-        static char* argv[] = {name, nullptr};
-        fake::Init(argc, argv);
+        InitFakeBackEnd("records_fuzz");
         return !EnterScratchFolder("perunoka-fuzz").empty();
     }();
     if (!ready)
