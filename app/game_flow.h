@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window around a game: the menu's states and the idle screen as a game
 // begins and ends, and the hooks the game calls back through.
 #pragma once

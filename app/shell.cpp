@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Definitions of the shell's process-wide state.
 #include "app/shell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application shell's process-wide state: the status bar's height and the
 // shell flags. The board's size and the timer ids are game/game_window.h's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status pane texts and the bar that shows them.
 #include "app/status_bar.h"
 

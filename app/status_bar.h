@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four status panes: progress marks, countdown, elapsed time, difficulty.
 #pragma once
 

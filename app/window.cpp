@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creation and shutdown of the main window, and what it does with each message.
 #include "app/window.h"
 

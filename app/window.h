@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's handlers: creation, shutdown, and the dispatch of menu
 // commands, timers, the mouse and the main loop's idle hook.
 #pragma once

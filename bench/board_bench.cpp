@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's costs: laying out ten boxes, and drawing a whole round of them.
 #include "app/shell.h"
 #include "app/window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The idle screen's cost per frame: the figures alone, the table alone, and
 // the whole frame as the main loop draws it.
 #include "app/shell.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The idle screen's cost as the machine pays it: the program's CPU and the X
 # server's together, over SECONDS (30 by default) each, under Xvfb with a window
 # manager. Measured in the same run, against a bare xcb client that changes one

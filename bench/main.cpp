@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks run on the test back end: the same Canvas, a manual clock.
 #include "platform/fake/fake.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player sees, measured from outside the program: an X client with a
 // connection of its own polls pixels of the screen (MIT-SHM GetImage keeps each
 // poll short) and clicks with XTEST. Beside it stands a bare xcb client that

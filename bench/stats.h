@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Distributions of measured times, printed the same way by every harness.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements in the real window on an X server (Xvfb will do). Each mode
 // prints its figures and a distribution:
 //   window_harness display [phases]   showing phases as the screen shows them,

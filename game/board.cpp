@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board layout: boxes drawn at random places, each kept clear of the earlier
 // ones. The search is bounded so that a board with no room left still ends.
 #include "game/board.h"

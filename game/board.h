@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Board: the boxes of the current round, where they stand, which one is
 // due next and which are drawn lifted under the pointer.
 #pragma once

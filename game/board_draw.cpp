@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board drawing. Each operation draws on the Canvas and invalidates only what it
 // changed, except the ring, which invalidates the whole window.
 #include "game/board_draw.h"

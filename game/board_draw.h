@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything drawn on the board during a game: the box looks, the numbers, the
 // ring of a completed round, the cross on a wrong box, and the white board.
 #pragma once

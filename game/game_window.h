@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a game needs of the main window: the board's size and the ids of its
 // three timers, which the game starts and stops and the window dispatches.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 32-bit linear congruential generator; its output is bits 16..30 of the seed.
 #include "game/random.h"
 

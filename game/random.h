@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own random generator, the only source of randomness in a game.
 #pragma once
 

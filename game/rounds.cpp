@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rounds and progression. Driven by the menu, the board's mouse events and
 // TimerPhase; drives the board, the ranking and, through the hooks, the status
 // panes and what follows a finished game.

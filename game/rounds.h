@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state machine of one training game: rounds, the box count from 1 to 10,
 // the three successes per count, and the end of a game.
 #pragma once

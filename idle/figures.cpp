@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rotation goes through polar form with a short value of pi and truncation
 // toward zero; the animation's exact pixels depend on both.
 #include "idle/figures.h"

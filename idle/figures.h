@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Point arithmetic for the idle animation's figures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table: headers, the ten rows with the last placed one highlighted, and an
 // extra line for a last game that did not place. Drawn transparently over
 // whatever the animation left, with a font made and deleted in each call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle frames. The Canvas is not cleared between frames: each one strokes the
 // previous frame's figures in white and then the new ones in black. The outline
 // rotated by an angle is the same for all six sets, so each pass rotates it

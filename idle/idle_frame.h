@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The idle animation: six outline figures, each carrying seventeen small spinning
 // copies, turning on a breathing circle around the middle of the board.
 #pragma once

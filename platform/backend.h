@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the shared canvas needs from whichever back end it is linked with.
 #pragma once
 

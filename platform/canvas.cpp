@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing objects and the shapes: the tables of pens and brushes, closed
 // shapes and polygons drawn with the painter, polylines handed to the strokes.
 // All geometry arrives in board pixels; the painter's transform scales it.

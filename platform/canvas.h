@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The off-screen drawing surface every picture of the game is drawn on, and the
 // drawing objects that go with it. The rules are those of a classic device
 // context: one pen, one brush and one font are selected at a time, each

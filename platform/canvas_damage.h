@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Canvas in tiles of 8 x 8 board pixels: which tiles changed since the
 // window last took them, and when each was last written. Only the write path
 // (canvas_write.cpp) marks tiles.

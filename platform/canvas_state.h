@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the canvas's files share besides the write path: the font table, the
 // selected font and text colour, and the strokes. Nothing outside
 // platform/canvas*.cpp sees it.

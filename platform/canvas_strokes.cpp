@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-pixel strokes: the same points always give the same pixels, so white
 // strokes remove black ones exactly. At a scale of s each step covers an s x s
 // block of device pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on the canvas: fonts sized the way a classic device context sizes them,
 // and hard-edged text kept as runs of covered pixels.
 #include "platform/canvas_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way to the Canvas's pixels. Every write goes through here: fills,
 // painter drawing, stroke pixels and text runs. Each write marks the tiles it
 // may have changed, so that the next invalidation of them shows them, and

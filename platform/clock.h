@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time as the game sees it: a wrapping millisecond tick and the calendar time.
 #pragma once
 

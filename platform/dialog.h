@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs built from templates. The dialog's behaviour lives with the
 // caller, in handlers the platform calls while the dialog runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Face resolution against the font database, remembered per face.
 #include "platform/font_faces.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font faces the game asks for, mapped to what this machine has.
 #pragma once
 

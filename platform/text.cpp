@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cp932 through Qt's converters; Debian's Qt reaches the code page through ICU.
 #include "platform/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the program's UTF-8 and the cp932 bytes of the records
 // file's name fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timers by id on the main window. Expiries arrive through the event loop as
 // calls to the window's OnTimer handler.
 #pragma once

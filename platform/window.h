@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one main window: its menu, status bar, cursors, the handlers it calls the
 // game through, and the main loop that runs the idle hook.
 #pragma once

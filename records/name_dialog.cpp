@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name goes straight into the row the game took, as typed: no trimming and
 // no check of the characters beyond what the field accepts.
 #include "records/name_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name-entry dialog for a game that placed in the hall of fame.
 #pragma once
 

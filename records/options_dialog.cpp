@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog's behaviour. The slider is not in the template; it is made
 // at every opening, 1 at its top beside "易しい".
 #include "records/options_dialog.h"

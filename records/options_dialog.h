@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog: the difficulty slider and the sound switch.
 #pragma once
 

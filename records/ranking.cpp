@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time moves up row by row while it beats the row above it; at equal time a
 // harder game goes ahead. What falls out of row 9 lands in the spare row.
 #include "records/ranking.h"

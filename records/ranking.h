@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing a finished game's time into the hall of fame.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block's defaults and its byte layout, read and written field by field.
 #include "records/records_block.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RecordsBlock: the hall of fame's ten rows, a spare row and the settings
 // trailer, held in memory and kept byte for byte in the 240-byte records file.
 #pragma once

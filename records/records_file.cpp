@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file is opened at start and kept open, holding an advisory lock, until the
 // save at exit: a second copy of the game started meanwhile finds it locked,
 // plays with the defaults and leaves the file alone. A file that cannot be

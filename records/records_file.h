@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records file "qp_data.dat" in the working directory: read once at start,
 // written once at exit.
 #pragma once

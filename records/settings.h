@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two settings: the difficulty and the success beep. Changed only by the
 // options dialog; loaded from and saved to the records file's trailer.
 #pragma once

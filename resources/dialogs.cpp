@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog templates: every control with its id, text, position and size in
 // dialog units.
 #include "resources/dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog templates Dialog1 (options) and Dialog2 (name entry).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QP_MENU: two popups, Training and Help. Start, Options and Exit begin enabled,
 // "最初から" grayed; starting a game and returning to the idle screen switch them.
 #include "resources/menu.h"

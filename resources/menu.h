@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu QP_MENU and its command ids.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box looks, the numbers, the ring and the cross as pixels on the Canvas,
 // and lift tracking under the pointer.
 #include "app/shell.h"

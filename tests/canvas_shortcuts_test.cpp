@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing shortcuts (stroke pixels written from a recorded copy, text runs
 // passed over because nothing touched them) change nothing on the Canvas: the
 // same scenes drawn with them and without them are the same byte for byte. In

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Canvas keeps the drawing rules the board relies on: a shape given by
 // (left, top, right, bottom) covers left..right-1 and top..bottom-1, a one-pixel
 // pen takes its outermost pixels, a wide pen is centred on the outline, strokes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options and name-entry dialogs as a player answers them.
 #include "app/shell.h"
 #include "app/window.h"

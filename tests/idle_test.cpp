@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The idle screen: the figures' rotation arithmetic, where the first frame
 // stands, the breathing circle, strokes erased without residue, and the table
 // with its highlighted row and extra line.

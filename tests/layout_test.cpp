@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overlap rule and the layout search: boxes never share a point, the
 // search draws x before y, and a board with no room left still ends.
 #include "game/board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two thousand games with a careless player on the fake clock: wrong boxes,
 // empty board, re-clicks and slow hands. The rules must hold throughout and
 // nothing may pile up in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout generator must repeat the classic sequence exactly: layouts, and
 // so a recorded game, depend on it.
 #include "game/random.h"

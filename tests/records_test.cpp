@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records file and the ranking: the 240-byte layout byte for byte, files
 // that are short, long, locked or not files at all, the settings across a
 // restart, and where a finished time lands in the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's state machine, driven through the menu, the board's mouse events
 // and the timers on the fake clock, which starts just short of wrapping.
 #include "app/shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell: creation, the timer dispatch while idle, the mouse and cursor
 // rules, and the two ways out, each saving once.
 #include "app/shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four panes' texts: progress marks, the countdown in tenths of a second,
 // the elapsed seconds and the difficulty.
 #include "app/shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test back end. Nothing here waits: time moves only when a test moves it.
 #include "platform/fake/fake.h"
 

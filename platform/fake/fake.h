@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test back end: a manual clock, timers fired on demand, and recorders for
 // the menu, the status bar, the cursor, the beep and the invalidated areas.
 // Dialogs run a scripted answer instead of waiting for a player.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box and the help viewer. The help file is HTML under its old name;
 // it is looked for in the working directory, beside the program, and in the
 // installed data folder, in that order.

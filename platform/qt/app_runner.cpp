@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object and the main loop. The loop is the program's own, so
 // that the idle hook runs before every wait; a menu that is open or a modal
 // dialog (which runs a loop of its own) keeps the hook from running.

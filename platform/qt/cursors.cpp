@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paw cursors and the program's icon, from the artwork in resources/art.
 #include "platform/qt/qt_backend.h"
 

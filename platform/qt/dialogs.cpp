@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs built from templates. Dialog units become pixels through the
 // dialog font's metrics: a horizontal unit is a quarter of the average
 // character width, a vertical one an eighth of the character height.

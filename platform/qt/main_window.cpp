@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: menu bar, the board that shows the Canvas, the status bar.
 // The board delivers the mouse as the game expects it: nothing is captured, so
 // a release that ends outside the board never reaches the board's handler.

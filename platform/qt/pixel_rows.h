@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying the Canvas's device pixels into other 32-bit pixel memory: the
 // window's backing image, or the board's shared-memory segment.
 #pragma once

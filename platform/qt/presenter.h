@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the board's pixels reach the screen. One presenter is chosen when the
 // window is made: Qt's own path through the window's backing store, which
 // works on every platform, or, where the build and the display allow it, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the real back end in two steps, for the window tests: open the
 // window (running OnCreate), then run the main loop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Qt back end's files share: the main window and its two child areas,
 // the handler table, and the canvas image. Nothing outside platform/qt sees it.
 #pragma once

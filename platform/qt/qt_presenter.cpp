@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own path to the screen: the board paints the Canvas into the window's
 // backing store, which Qt then flushes to the display. On X11 the flush is a
 // request like any other, so a round trip on Qt's connection after it tells

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP end the program the way the close box does. The
 // handler only writes a byte to a socket pair; the event loop reads it and
 // closes the window, so the shutdown runs outside the signal handler.

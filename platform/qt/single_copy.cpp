@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/single_copy.h"
 
 #include "platform/qt/qt_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running copy of the game per records folder. A second start in a folder
 // where the game already runs brings that copy's window to the front and
 // leaves; the two never play on one hall of fame. The copies talk over a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar: a strip of sunken panes along the bottom, each with one line
 // of text. Drawn by hand so that it is exactly as tall as the game allows.
 #include "platform/font_faces.h"

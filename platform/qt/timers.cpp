@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timers by the game's ids, each a timerfd of the monotonic clock watched by
 // the event loop: the kernel wakes the loop within a fraction of a millisecond
 // of the due time and never before it, and the display time is what the

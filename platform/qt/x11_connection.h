@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own connection to the X server, for the few requests the board makes
 // beside Qt.
 #pragma once

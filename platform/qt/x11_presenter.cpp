@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 shared-memory presenter: the segment, its puts, and the fence that
 // tells when the server has read them. See x11_presenter.h.
 #include "platform/qt/x11_presenter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's pixels put straight into its own X window from a shared-memory
 // segment. Qt's backing store does much the same, but before each repaint that
 // touches what it showed last it waits for a round trip to the server; twenty

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a player meets it, in a real X window: under Xvfb with a small
 # window manager, driven with xdotool and looked at with ImageMagick.
 #   e2e.sh PROGRAM ARTIFACT_DIR DEFAULT_RECORDS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all as the records block, in memory: read over the defaults as
 // a short file would be, drawn as the table, a finished game placed in it, and
 // written back. Nothing may crash or read past a buffer; the block must come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all as the records file: the program reads them at start, draws
 // the table from them, places a finished game and saves them at exit. Nothing
 // may crash or read past a buffer, and the bytes after the 240th must come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit tests run on the test back end, with a GUI application for fonts.
 #include "platform/fake/fake.h"
 

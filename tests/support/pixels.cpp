@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/pixels.h"
 
 int CountColour(const plat::Rect& rect, plat::Colour colour) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new empty folder under the system's temporary folder, made the working
 // folder, so that the records file a run makes lands there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // World reset and the game-playing helpers the scenario tests share.
 #include "tests/support/world.h"
 #include "tests/support/scratch_folder.h"

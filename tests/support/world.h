@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh world for every test: every module's state at its initial values,
 // the fake back end reset, and a temporary working folder for the records file.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that need an X server of their own.
 #   start_xvfb WIDTHxHEIGHT [DEPTH [SERVER OPTIONS...]]
 # starts Xvfb on a display number it chooses itself, exports DISPLAY and sets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole game through the real window and its real timers, as a player would
 // play it: cover the numbers, open the boxes in order, enter a name in the
 // hall-of-fame dialog, quit from the menu, and find the name in the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a process: the stop signals end it the way the close
 // box does, saving the records once.
 #include <QDir>

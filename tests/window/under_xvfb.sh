@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command with Qt on X11, on an Xvfb display of its own that is large
 # enough for the window at 200 %. XVFB_DEPTH (24 by default) and XVFB_OPTIONS
 # (for instance "-extension MIT-SHM") change the server.

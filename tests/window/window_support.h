@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the real window's parts, for the tests, the tour and the harness
 // that drive it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window on Qt's offscreen platform: its size, and the mouse as the
 // game expects it when a press and its release fall in different places.
 #include "app/shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays one game in the real window and saves what the player sees at each
 // step: the idle screen, the numbers, the covered boxes, the ring, the cross,
 // and the two dialogs. Run it with QT_SCALE_FACTOR=2 for the 200 % pictures.
