@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "game/rounds.h"
+#include "history/training_log.h"
 #include "platform/window.h"
 #include "records/name_dialog.h"
 #include "records/ranking.h"
@@ -16,11 +17,14 @@ struct MenuState {
     bool enabled;
 };
 
-// The order is the one the items are switched in.
-constexpr MenuState InGame[] = {{CmdOptions, false}, {CmdFromStart, true}, {CmdStart, false}};
-constexpr MenuState OnIdleScreen[] = {{CmdOptions, true}, {CmdFromStart, false}, {CmdStart, true}};
+// The order is the one the items are switched in; the history window, like
+// the options, opens only from the idle screen.
+constexpr MenuState InGame[] = {
+    {CmdOptions, false}, {CmdHistory, false}, {CmdFromStart, true}, {CmdStart, false}};
+constexpr MenuState OnIdleScreen[] = {
+    {CmdOptions, true}, {CmdHistory, true}, {CmdFromStart, false}, {CmdStart, true}};
 
-void ShowMenuAs(const MenuState (&states)[3]) {
+void ShowMenuAs(const MenuState (&states)[4]) {
     for (const MenuState& item : states)
         plat::EnableMenuItem(item.id, item.enabled);
 }
@@ -42,15 +46,18 @@ void AfterFinish() {
 void EnterGame() {
     idleMode = 0;
     ShowMenuAs(InGame);
+    LogGameStarted();
     StartGame();
 }
 
 void ReturnToIdle() {
+    LogGameAbandoned();
     ResetGame();
     idleMode = 1;
     ShowMenuAs(OnIdleScreen);
 }
 
 void InstallGameHooks() {
-    SetGameHooks({ResetPanes, UpdateProgressPane, AfterFinish});
+    SetGameHooks({ResetPanes, UpdateProgressPane, AfterFinish, LogRoundShown, LogNumbersCovered,
+                  LogRoundJudged, LogGameFinished});
 }

@@ -3,11 +3,13 @@
 #include "app/window.h"
 
 #include "app/game_flow.h"
+#include "app/history_window.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
+#include "history/training_log.h"
 #include "idle/hall_of_fame.h"
 #include "idle/idle_frame.h"
 #include "platform/canvas.h"
@@ -79,6 +81,7 @@ void OnCreate() {
 void SaveAndQuit() {
     if (quitting)
         return;
+    LogGameAbandoned();
     SaveRecords();
     plat::DeleteCanvas();
     DeleteDrawingObjects();
@@ -99,6 +102,9 @@ void OnMenuCommand(int id) {
         break;
     case CmdOptions:
         OptionsDialog(UpdateDifficultyPane);
+        break;
+    case CmdHistory:
+        HistoryWindow();
         break;
     case CmdExit:
         SaveAndQuit();

@@ -88,6 +88,7 @@ void StartRound() {
     roundStartTick = plat::TickCount();
     plat::SetTimer(TimerPhase, displayMs);
     plat::SetTimer(TimerCountdown, 100);
+    Call(hooks.RoundShown);
 }
 
 void MaskBoard() {
@@ -104,6 +105,8 @@ void OnPhaseTimer() {
     case GameState::Showing:
         plat::KillTimer(TimerCountdown);
         MaskBoard();
+        if (hooks.NumbersCovered)
+            hooks.NumbersCovered(false);
         break;
     case GameState::Finished:
         Call(hooks.GameFinished);
@@ -120,6 +123,8 @@ void OnBoardRelease(int x, int y) {
         plat::KillTimer(TimerPhase);
         plat::KillTimer(TimerCountdown);
         MaskBoard();
+        if (hooks.NumbersCovered)
+            hooks.NumbersCovered(true);
         break;
     case GameState::Masked:
     case GameState::Answering:
@@ -158,6 +163,8 @@ void OnCorrectBox() {
         return;
 
     // Round complete.
+    if (hooks.RoundJudged)
+        hooks.RoundJudged(true, 0);
     DrawCircleMark();
     if (soundOn != 0)
         plat::MessageBeep();
@@ -182,6 +189,8 @@ void OnWrongBox(int k) {
         DrawNumber(i);
     }
     DrawCrossMark(k);
+    if (hooks.RoundJudged)
+        hooks.RoundJudged(false, k + 1); // box k hid the number k + 1
     gameState = GameState::Pause;
     plat::SetTimer(TimerPhase, FailurePauseMs);
 }
@@ -190,6 +199,7 @@ void FinishGame() {
     gameState = GameState::Finished;
     plat::KillTimer(TimerTick);
     InsertRecord(int(SecondsSinceStart()));
+    Call(hooks.GameRecorded);
     plat::SetTimer(TimerPhase, FinishDelayMs);
 }
 

@@ -33,6 +33,11 @@ struct GameHooks {
     void (*PanesReset)();     // ResetGame, step 4: all four panes empty, then the difficulty
     void (*RoundCompleted)(); // OnCorrectBox, step 5: the progress pane
     void (*GameFinished)();   // TimerPhase after FinishGame: name entry, then the idle screen
+    // For the training history; none of them changes the game.
+    void (*RoundShown)();                        // StartRound, once the numbers are shown
+    void (*NumbersCovered)(bool byClick);        // the boxes were covered
+    void (*RoundJudged)(bool ok, int wrongRank); // the round's last judged release
+    void (*GameRecorded)();                      // FinishGame, after InsertRecord
 };
 void SetGameHooks(const GameHooks& hooks);
 

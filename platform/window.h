@@ -52,6 +52,9 @@ void PostQuit(int code);
 // the display server confirmed it, where a timer armed after it waited for
 // that (see SetTimer), else when it was handed to the display.
 std::uint32_t LastPresentTick();
+// Puts what has changed on the board on the screen now and waits until the
+// display server has shown it, as SetTimer does before it arms a timer.
+void ShowBoardNow();
 
 void EnableMenuItem(int id, bool enabled);
 void SetCursor(CursorId cursor);

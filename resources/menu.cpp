@@ -11,6 +11,7 @@ const plat::MenuItem QP_MENU[] = {
     {MenuKind::Item, CmdFromStart, "最初から(&T)", false},
     {MenuKind::Separator, 0, nullptr, true},
     {MenuKind::Item, CmdOptions, "オプション(&O)", true},
+    {MenuKind::Item, CmdHistory, "成績(&R)...", true},
     {MenuKind::Separator, 0, nullptr, true},
     {MenuKind::Item, CmdExit, "ペルノカの終了(&X)", true},
     {MenuKind::EndPopup, 0, nullptr, true},

@@ -11,6 +11,7 @@ enum : int {
     CmdExit = 104,
     CmdHelp = 105,
     CmdAbout = 106,
+    CmdHistory = 107,
 };
 
 extern const plat::MenuItem QP_MENU[];

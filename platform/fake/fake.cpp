@@ -3,6 +3,7 @@
 #include "platform/fake/fake.h"
 
 #include "platform/backend.h"
+#include "platform/charts.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/sound.h"
@@ -50,12 +51,14 @@ struct World {
     int quitCode = 0;
     int help = 0;
     int about = 0;
+    std::vector<plat::ChartsWindow> chartsWindows;
     std::vector<std::string> messages;
     int scale = 1;
     std::vector<plat::Rect> invalidations;
     std::vector<plat::Rect> shown;
     bool idleHookRunning = false;
     std::uint32_t lastPresent = 0;
+    std::int64_t posixTime = 1;
     std::vector<plat::Rect> heldInvalidations;
     std::function<void()> script;
     int dialogs = 0;
@@ -116,6 +119,10 @@ void SetScale(int scale) {
 
 void SetTick(std::uint32_t tick) {
     world.base = tick - std::uint32_t(world.now);
+}
+
+void SetPosixTime(std::int64_t seconds) {
+    world.posixTime = seconds - std::int64_t(world.now / 1000);
 }
 
 std::uint32_t Tick() {
@@ -244,6 +251,10 @@ int AboutShown() {
     return world.about;
 }
 
+const std::vector<plat::ChartsWindow>& ChartsWindowsShown() {
+    return world.chartsWindows;
+}
+
 const std::vector<plat::Rect>& Invalidations() {
     return world.invalidations;
 }
@@ -352,8 +363,12 @@ std::uint32_t LastPresentTick() {
     return world.lastPresent;
 }
 
+// Invalidated parts are shown at once here, so there is nothing to wait for.
+void ShowBoardNow() {}
+
+// The calendar moves with the fake clock.
 std::int64_t PosixTime() {
-    return 1;
+    return world.posixTime + std::int64_t(world.now / 1000);
 }
 
 void SetTimer(int id, int periodMs) {
@@ -399,6 +414,10 @@ void SetStatusText(int pane, const std::string& text) {
 
 void ShowAbout(const std::string&, const std::string&) {
     ++world.about;
+}
+
+void ShowChartsWindow(const ChartsWindow& window) {
+    world.chartsWindows.push_back(window);
 }
 
 void ShowMessage(const std::string& text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/charts.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ void SetScale(int scale);
 // Clock and timers.
 constexpr std::uint32_t StartTick = 0xFFFFF000u; // wraps within 4.1 s
 void SetTick(std::uint32_t tick);
+// The calendar time PosixTime() gives now; it moves on with the clock.
+void SetPosixTime(std::int64_t seconds);
 std::uint32_t Tick();
 // Moves the clock on, firing every timer that falls due on the way, in order.
 void AdvanceMs(int ms);
@@ -52,6 +55,8 @@ bool QuitPosted();
 int QuitCode();
 int HelpOpened();
 int AboutShown();
+// Every charts window opened, as it was described.
+const std::vector<plat::ChartsWindow>& ChartsWindowsShown();
 const std::vector<std::string>& MessagesShown();
 const std::vector<plat::Rect>& Invalidations();
 // The parts of those invalidations whose pixels changed: what the window

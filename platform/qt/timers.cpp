@@ -79,15 +79,19 @@ void SetTimer(int id, int periodMs) {
     // its way to the screen goes there, and the timer is armed once the
     // display server has put it on the screen, so that the numbers are shown
     // for the whole display time, never less.
-    if (qt::Window()) {
-        qt::Window()->Board()->Flush();
-        qt::Window()->Board()->WaitUntilShown();
-    }
+    ShowBoardNow();
     qt::GameTimer& timer = qt::TimerFor(id);
     if (timer.fd < 0)
         return;
     qt::Drain(timer.fd); // a restarted timer forgets an expiry not yet delivered
     qt::Arm(timer.fd, std::max(periodMs, 1));
+}
+
+void ShowBoardNow() {
+    if (qt::Window()) {
+        qt::Window()->Board()->Flush();
+        qt::Window()->Board()->WaitUntilShown();
+    }
 }
 
 void KillTimer(int id) {

@@ -6,6 +6,7 @@
 #include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
+#include "history/training_log.h"
 #include "idle/idle_frame.h"
 #include "platform/fake/fake.h"
 #include "records/ranking.h"
@@ -24,5 +25,6 @@ void ResetWorld() {
     DeleteDrawingObjects();
     ResetRounds();
     ResetIdleAnimation();
+    ResetTrainingLog();
     SeedRandom(1);
 }

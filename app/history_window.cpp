@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/history_window.h"
+
+#include "records/records_block.h"
+#include "records/settings.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* LevelNames[] = {"易しい", "普通", "難しい"};
+
+double Percent(int part, int whole) {
+    return whole > 0 ? 100.0 * part / whole : 0;
+}
+
+std::string Seconds(double seconds) {
+    if (seconds < 0)
+        return "—";
+    char text[32];
+    if (seconds == double(long(seconds)))
+        std::snprintf(text, sizeof text, "%ld 秒", long(seconds));
+    else
+        std::snprintf(text, sizeof text, "%.1f 秒", seconds);
+    return text;
+}
+
+std::string CurrentFolder() {
+    std::string path(4096, '\0');
+    if (!getcwd(path.data(), path.size()))
+        return ".";
+    path.resize(path.find('\0'));
+    return path;
+}
+
+} // namespace
+
+plat::ChartsWindow DescribeHistory(const HistorySummary& summary) {
+    plat::ChartsWindow window;
+    window.title = "成績";
+
+    window.times.title = "完走したゲームのタイム";
+    window.times.valueAxis = "秒";
+    for (int level = LevelEasy; level <= LevelHard; ++level) {
+        plat::TimeSeries series{LevelNames[level - 1], {}};
+        for (const FinishedGame& game : summary.finished)
+            if (game.level == level)
+                series.points.push_back({game.started, double(game.seconds)});
+        window.times.series.push_back(series);
+    }
+    // The time a game must beat to enter the hall of fame.
+    window.times.referenceName = "殿堂の10位";
+    window.times.reference = records.rows[TableRows - 1].time;
+
+    plat::BarChart passed;
+    passed.title = "箱の数ごとの成功率";
+    passed.categoryAxis = "箱の数";
+    passed.valueAxis = "%";
+    plat::BarSet all{"全ゲーム", {}};
+    plat::BarSet recent{"最近20ゲーム", {}};
+    plat::BarChart early;
+    early.title = "早めに隠した割合と表示時間";
+    early.categoryAxis = "箱の数";
+    early.valueAxis = "%";
+    plat::BarSet covered{"クリックで早めに隠した", {}};
+    early.lineName = "表示時間の中央値";
+    early.lineAxis = "ms";
+    for (int b = 0; b < MaxBoxes; ++b) {
+        const CountSummary& count = summary.counts[b];
+        const std::string label = std::to_string(b + 1);
+        passed.categories.push_back(label);
+        early.categories.push_back(label);
+        all.values.push_back(Percent(count.passed, count.rounds));
+        recent.values.push_back(Percent(count.recentPassed, count.recentRounds));
+        covered.values.push_back(Percent(count.coveredEarly, count.rounds));
+        early.line.push_back(count.medianShownMs);
+    }
+    passed.bars = {all, recent};
+    early.bars = {covered};
+    window.bars = {passed, early};
+
+    window.figures = {
+        {"プレイしたゲーム", std::to_string(summary.gamesPlayed)},
+        {"完走したゲーム", std::to_string(summary.gamesFinished)},
+        {"最高タイム", Seconds(summary.bestSeconds)},
+        {"最近10回の中央値", Seconds(summary.recentMedianSeconds)},
+        {"記録したラウンド", std::to_string(summary.roundLines)},
+    };
+    if (summary.badRoundLines + summary.badGameLines > 0)
+        window.figures.push_back(
+            {"読めなかった行", std::to_string(summary.badRoundLines) + " (qp_rounds.csv), " +
+                                   std::to_string(summary.badGameLines) + " (qp_games.csv)"});
+
+    window.saveButton = "PNG で保存(&S)...";
+    window.saveCaption = "成績を PNG で保存";
+    window.saveFileName = "perunoka-history.png";
+    window.folderButton = "フォルダーを開く(&F)";
+    window.folder = CurrentFolder();
+    window.closeButton = "閉じる";
+    return window;
+}
+
+void HistoryWindow() {
+    plat::ShowChartsWindow(DescribeHistory(ReadHistory()));
+}

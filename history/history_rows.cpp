@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/history_rows.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int RoundFields = 11;
+constexpr int GameFields = 8;
+constexpr int MaxFields = 11;
+
+// Splits a CSV line into at most `limit` fields, unquoting quoted ones into
+// `scratch`; -1 when the line has more fields or a broken quote.
+int SplitFields(std::string_view line, std::string_view* fields, int limit,
+                std::string (&scratch)[MaxFields]) {
+    int n = 0;
+    std::size_t pos = 0;
+    while (true) {
+        if (n == limit)
+            return -1;
+        if (pos < line.size() && line[pos] == '"') {
+            std::string& text = scratch[n];
+            text.clear();
+            ++pos;
+            while (true) {
+                if (pos >= line.size())
+                    return -1;
+                if (line[pos] == '"') {
+                    if (pos + 1 < line.size() && line[pos + 1] == '"') {
+                        text += '"';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                text += line[pos++];
+            }
+            fields[n++] = text;
+            if (pos == line.size())
+                return n;
+            if (line[pos] != ',')
+                return -1;
+            ++pos;
+            continue;
+        }
+        const std::size_t comma = line.find(',', pos);
+        const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+        fields[n++] = line.substr(pos, end - pos);
+        if (comma == std::string_view::npos)
+            return n;
+        pos = comma + 1;
+    }
+}
+
+bool Number(std::string_view text, int& value, int low, int high) {
+    if (text.empty())
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= low &&
+           value <= high;
+}
+
+// An empty field, or a number in range.
+bool OptionalNumber(std::string_view text, int& value, int low, int high, int empty) {
+    if (text.empty()) {
+        value = empty;
+        return true;
+    }
+    return Number(text, value, low, high);
+}
+
+bool Flag(std::string_view text, bool& value) {
+    if (text != "0" && text != "1")
+        return false;
+    value = text == "1";
+    return true;
+}
+
+void Append(std::string& out, int value) {
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)error;
+    out.append(digits, end);
+}
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+std::int64_t DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return std::int64_t(era) * 146097 + doe - 719468;
+}
+
+bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
+    if (at + count > text.size())
+        return false;
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+constexpr int MaxCount = 1000000000;
+
+} // namespace
+
+std::string LocalIsoTime(std::int64_t posixTime) {
+    const std::time_t t = std::time_t(posixTime);
+    std::tm local{};
+    localtime_r(&t, &local);
+    // Offsets are whole minutes, within a day.
+    const int offset = int(local.tm_gmtoff / 60);
+    const int magnitude = offset < 0 ? -offset : offset;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', magnitude / 60 % 100,
+                  magnitude % 60);
+    return text;
+}
+
+bool ParseIsoTime(std::string_view text, std::int64_t& posixTime) {
+    int year, month, day, hour, minute, second;
+    if (!Digits(text, 0, 4, year) || text.size() < 20 || text[4] != '-' ||
+        !Digits(text, 5, 2, month) || text[7] != '-' || !Digits(text, 8, 2, day) ||
+        text[10] != 'T' || !Digits(text, 11, 2, hour) || text[13] != ':' ||
+        !Digits(text, 14, 2, minute) || text[16] != ':' || !Digits(text, 17, 2, second))
+        return false;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return false;
+    int offset = 0;
+    if (text.size() == 20 && text[19] == 'Z') {
+        offset = 0;
+    } else {
+        int oh, om;
+        if (text.size() != 25 || (text[19] != '+' && text[19] != '-') || !Digits(text, 20, 2, oh) ||
+            text[22] != ':' || !Digits(text, 23, 2, om) || oh > 23 || om > 59)
+            return false;
+        offset = (oh * 60 + om) * 60 * (text[19] == '-' ? -1 : 1);
+    }
+    posixTime =
+        DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return true;
+}
+
+std::string FormatRoundRow(const RoundRow& row) {
+    std::string out = LocalIsoTime(row.ended);
+    for (int value : {row.game, row.round, row.boxes, row.level, row.displayMs, row.shownMs,
+                      int(row.coveredByClick), row.recallMs}) {
+        out += ',';
+        Append(out, value);
+    }
+    out += row.ok ? ",ok," : ",wrong,";
+    if (!row.ok)
+        Append(out, row.wrongRank);
+    out += "\r\n";
+    return out;
+}
+
+std::string FormatGameRow(const GameRow& row) {
+    std::string out = LocalIsoTime(row.started);
+    out += ',';
+    Append(out, row.game);
+    out += ',';
+    Append(out, row.level);
+    out += row.finished ? ",1," : ",0,";
+    if (row.seconds >= 0)
+        Append(out, row.seconds);
+    out += ',';
+    Append(out, row.roundsOk);
+    out += ',';
+    Append(out, row.roundsWrong);
+    out += ',';
+    if (row.rank > 0)
+        Append(out, row.rank);
+    out += "\r\n";
+    return out;
+}
+
+bool ParseRoundRow(std::string_view line, RoundRow& row) {
+    std::string_view f[MaxFields];
+    std::string scratch[MaxFields];
+    if (SplitFields(line, f, RoundFields, scratch) != RoundFields)
+        return false;
+    RoundRow r;
+    int covered = 0;
+    if (!ParseIsoTime(f[0], r.ended) || !Number(f[1], r.game, 1, MaxCount) ||
+        !Number(f[2], r.round, 1, MaxCount) || !Number(f[3], r.boxes, 1, 10) ||
+        !Number(f[4], r.level, 1, 3) || !Number(f[5], r.displayMs, 0, MaxCount) ||
+        !Number(f[6], r.shownMs, 0, MaxCount) || !Number(f[7], covered, 0, 1) ||
+        !Number(f[8], r.recallMs, 0, MaxCount))
+        return false;
+    r.coveredByClick = covered == 1;
+    if (f[9] == "ok") {
+        r.ok = true;
+        if (!f[10].empty())
+            return false;
+    } else if (f[9] == "wrong") {
+        if (!Number(f[10], r.wrongRank, 1, r.boxes))
+            return false;
+    } else {
+        return false;
+    }
+    row = r;
+    return true;
+}
+
+bool ParseGameRow(std::string_view line, GameRow& row) {
+    std::string_view f[MaxFields];
+    std::string scratch[MaxFields];
+    if (SplitFields(line, f, GameFields, scratch) != GameFields)
+        return false;
+    GameRow g;
+    if (!ParseIsoTime(f[0], g.started) || !Number(f[1], g.game, 1, MaxCount) ||
+        !Number(f[2], g.level, 1, 3) || !Flag(f[3], g.finished) ||
+        !OptionalNumber(f[4], g.seconds, 0, MaxCount, -1) ||
+        !Number(f[5], g.roundsOk, 0, MaxCount) || !Number(f[6], g.roundsWrong, 0, MaxCount) ||
+        !OptionalNumber(f[7], g.rank, 1, 10, 0))
+        return false;
+    // A finished game has its time; an abandoned one has none and no place.
+    if (g.finished != (g.seconds >= 0) || (!g.finished && g.rank != 0))
+        return false;
+    row = g;
+    return true;
+}

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rows of the training history, qp_rounds.csv and qp_games.csv: UTF-8 CSV
+// (RFC 4180) with a header line, beside the records file. The program only
+// ever appends to them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr const char* RoundsFileName = "qp_rounds.csv";
+constexpr const char* GamesFileName = "qp_games.csv";
+constexpr std::string_view RoundsHeader = "ended,game,round,boxes,level,display_ms,shown_ms,"
+                                          "covered_by_click,recall_ms,result,wrong_rank";
+constexpr std::string_view GamesHeader =
+    "started,game,level,finished,seconds,rounds_ok,rounds_wrong,rank";
+
+// One judged round: completed, or ended by a wrong box.
+struct RoundRow {
+    std::int64_t ended = 0; // POSIX time
+    int game = 0;           // 1 for the first game kept in the folder
+    int round = 0;          // 1, 2, ... within the game, wrong rounds counted
+    int boxes = 0;
+    int level = 0;
+    int displayMs = 0;
+    int shownMs = 0; // present that showed the numbers to the present that covered them
+    bool coveredByClick = false;
+    int recallMs = 0; // cover's present to the round's last judged release
+    bool ok = false;
+    int wrongRank = 0; // for a wrong round, the number the clicked box hid; else 0
+};
+
+// One game, finished or abandoned.
+struct GameRow {
+    std::int64_t started = 0; // POSIX time of Start
+    int game = 0;
+    int level = 0;
+    bool finished = false;
+    int seconds = -1; // the time the hall of fame has for it; -1 when abandoned
+    int roundsOk = 0;
+    int roundsWrong = 0;
+    int rank = 0; // 1 to 10; 0 when it did not place
+};
+
+// Local time with its offset, whole seconds: 2026-12-20T09:31:07+09:00.
+std::string LocalIsoTime(std::int64_t posixTime);
+// The POSIX time of such a text (any offset, or Z); false when it is not one.
+bool ParseIsoTime(std::string_view text, std::int64_t& posixTime);
+
+// A row as a CSV line, ending in CRLF.
+std::string FormatRoundRow(const RoundRow& row);
+std::string FormatGameRow(const GameRow& row);
+// A line without its line break; false when it is not a valid row (the
+// header is not one).
+bool ParseRoundRow(std::string_view line, RoundRow& row);
+bool ParseGameRow(std::string_view line, GameRow& row);

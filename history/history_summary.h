@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the 成績 window shows, read fresh from the history files.
+#pragma once
+
+#include "game/board.h"
+
+#include <cstdint>
+#include <vector>
+
+// The rounds at one box count.
+struct CountSummary {
+    int rounds = 0;
+    int passed = 0;
+    int recentRounds = 0; // in the last RecentGames games that have rounds
+    int recentPassed = 0;
+    int coveredEarly = 0;   // covered by a release before the display time was up
+    int medianShownMs = -1; // -1 without rounds
+};
+
+struct FinishedGame {
+    std::int64_t started = 0; // POSIX time
+    int level = 0;
+    int seconds = 0;
+};
+
+constexpr int RecentGames = 20;
+constexpr int RecentFinished = 10;
+
+struct HistorySummary {
+    std::vector<FinishedGame> finished; // in the order they were played
+    CountSummary counts[MaxBoxes];      // [boxes - 1]
+    int gamesPlayed = 0;
+    int gamesFinished = 0;
+    int bestSeconds = -1;            // -1 before the first finished game
+    double recentMedianSeconds = -1; // of the last RecentFinished finished games
+    long badRoundLines = 0;          // lines that did not parse, skipped
+    long badGameLines = 0;
+    long roundLines = 0; // rows read
+};
+
+// Reads both files in the current folder; missing or unreadable files count
+// as empty.
+HistorySummary ReadHistory();
+HistorySummary ReadHistory(const char* roundsPath, const char* gamesPath);

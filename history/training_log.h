@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps every judged round and every game in the history files, as the game
+// goes: the game's hooks and the window around it call these.
+#pragma once
+
+// Start: a new game number, one past the highest the files hold.
+void LogGameStarted();
+// The numbers are on the screen (the display server has shown them).
+void LogRoundShown();
+// The boxes were covered: by the display time running out, or by a release.
+void LogNumbersCovered(bool byClick);
+// The round's last judged release: the round completed, or the box that hid
+// `wrongRank` (1-based) was opened out of turn.
+void LogRoundJudged(bool ok, int wrongRank);
+// The thirtieth completed round, after the hall of fame has placed the time.
+void LogGameFinished();
+// 最初から, exit, a stop signal or the display going away; nothing when no
+// game is under way.
+void LogGameAbandoned();
+
+void ResetTrainingLog();

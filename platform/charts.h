@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A modal window of charts over the main window: the caller says what to draw
+// and with which texts; the platform draws it, saves it as a picture and
+// opens a folder in the desktop's file manager.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Values over calendar time, one series each, with a horizontal reference line.
+struct TimePoint {
+    std::int64_t posixTime;
+    double value;
+};
+struct TimeSeries {
+    std::string name;
+    std::vector<TimePoint> points;
+};
+struct TimeChart {
+    std::string title;
+    std::string valueAxis;
+    std::vector<TimeSeries> series;
+    std::string referenceName; // empty: no reference line
+    double reference = 0;
+};
+
+// Bars over categories: one set of bars per name, values from 0 to `maximum`
+// on the left axis; an optional line of other values on a right axis.
+struct BarSet {
+    std::string name;
+    std::vector<double> values; // one per category
+};
+struct BarChart {
+    std::string title;
+    std::vector<std::string> categories;
+    std::string categoryAxis;
+    std::string valueAxis;
+    double maximum = 100;
+    std::vector<BarSet> bars;
+    std::string lineName; // empty: no line
+    std::string lineAxis;
+    std::vector<double> line; // one per category; negative: no value
+};
+
+struct Figure {
+    std::string label;
+    std::string value;
+};
+
+struct ChartsWindow {
+    std::string title;
+    TimeChart times;
+    std::vector<BarChart> bars;
+    std::vector<Figure> figures;
+    std::string saveButton;   // saves the charts as a PNG picture
+    std::string saveCaption;  // the file dialog's caption
+    std::string saveFileName; // suggested name
+    std::string folderButton; // opens `folder` in the file manager
+    std::string folder;       // absolute path
+    std::string closeButton;
+};
+
+// Runs the window until it is closed.
+void ShowChartsWindow(const ChartsWindow& window);
+
+} // namespace plat

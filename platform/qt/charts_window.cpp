@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The charts window, drawn with Qt Charts: a chart over time, bar charts over
+// categories, a column of figures, and buttons that save the charts as a PNG
+// picture and open a folder in the desktop's file manager.
+#include "platform/charts.h"
+#include "platform/qt/qt_backend.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace plat::qt {
+namespace {
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QChartView* ViewOf(QChart* chart, const char* name) {
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* view = new QChartView(chart);
+    view->setObjectName(QLatin1String(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(240, 180);
+    return view;
+}
+
+QChartView* MakeTimeChart(const TimeChart& spec) {
+    auto* chart = new QChart;
+    chart->setTitle(Text(spec.title));
+    auto* timeAxis = new QDateTimeAxis;
+    timeAxis->setFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* valueAxis = new QValueAxis;
+    valueAxis->setTitleText(Text(spec.valueAxis));
+    valueAxis->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(timeAxis, Qt::AlignBottom);
+    chart->addAxis(valueAxis, Qt::AlignLeft);
+
+    qint64 first = 0, last = 0;
+    double top = spec.referenceName.empty() ? 0 : spec.reference;
+    bool any = false;
+    for (const TimeSeries& series : spec.series) {
+        auto* line = new QLineSeries;
+        line->setName(Text(series.name));
+        line->setPointsVisible(true);
+        for (const TimePoint& point : series.points) {
+            const qint64 ms = point.posixTime * 1000;
+            line->append(double(ms), point.value);
+            first = any ? std::min(first, ms) : ms;
+            last = any ? std::max(last, ms) : ms;
+            top = std::max(top, point.value);
+            any = true;
+        }
+        chart->addSeries(line);
+        line->attachAxis(timeAxis);
+        line->attachAxis(valueAxis);
+    }
+    // Without games the axis shows the last month; a single day is widened
+    // so that its points do not sit on the edge.
+    if (!any) {
+        last = QDateTime::currentMSecsSinceEpoch();
+        first = last - 30LL * 86400 * 1000;
+    }
+    if (last - first < 86400LL * 1000) {
+        first -= 43200LL * 1000;
+        last += 43200LL * 1000;
+    }
+    timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+    valueAxis->setRange(0, top > 0 ? top * 1.1 : 1);
+    valueAxis->applyNiceNumbers();
+
+    if (!spec.referenceName.empty()) {
+        auto* reference = new QLineSeries;
+        reference->setName(Text(spec.referenceName));
+        reference->append(double(first), spec.reference);
+        reference->append(double(last), spec.reference);
+        QPen pen(Qt::darkGray, 1.5, Qt::DashLine);
+        reference->setPen(pen);
+        chart->addSeries(reference);
+        reference->attachAxis(timeAxis);
+        reference->attachAxis(valueAxis);
+    }
+    return ViewOf(chart, "timesChart");
+}
+
+QChartView* MakeBarChart(const BarChart& spec, const char* name) {
+    auto* chart = new QChart;
+    chart->setTitle(Text(spec.title));
+    auto* categories = new QBarCategoryAxis;
+    for (const std::string& category : spec.categories)
+        categories->append(Text(category));
+    categories->setTitleText(Text(spec.categoryAxis));
+    auto* values = new QValueAxis;
+    values->setRange(0, spec.maximum);
+    values->setLabelFormat(QStringLiteral("%d"));
+    values->setTitleText(Text(spec.valueAxis));
+    chart->addAxis(categories, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+
+    auto* series = new QBarSeries;
+    for (const BarSet& bars : spec.bars) {
+        auto* set = new QBarSet(Text(bars.name));
+        for (double value : bars.values)
+            *set << value;
+        series->append(set);
+    }
+    chart->addSeries(series);
+    series->attachAxis(categories);
+    series->attachAxis(values);
+
+    if (!spec.lineName.empty()) {
+        auto* line = new QLineSeries;
+        line->setName(Text(spec.lineName));
+        line->setPointsVisible(true);
+        double top = 0;
+        for (std::size_t i = 0; i < spec.line.size(); ++i) {
+            if (spec.line[i] < 0)
+                continue;
+            line->append(double(i), spec.line[i]);
+            top = std::max(top, spec.line[i]);
+        }
+        auto* lineAxis = new QValueAxis;
+        lineAxis->setTitleText(Text(spec.lineAxis));
+        lineAxis->setLabelFormat(QStringLiteral("%d"));
+        lineAxis->setRange(0, top > 0 ? top * 1.1 : 1);
+        lineAxis->applyNiceNumbers();
+        chart->addAxis(lineAxis, Qt::AlignRight);
+        chart->addSeries(line);
+        line->attachAxis(categories);
+        line->attachAxis(lineAxis);
+    }
+    return ViewOf(chart, name);
+}
+
+QWidget* MakeFigures(const std::vector<Figure>& figures) {
+    auto* panel = new QWidget;
+    auto* form = new QFormLayout(panel);
+    form->setLabelAlignment(Qt::AlignLeft);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        auto* value = new QLabel(Text(figures[i].value));
+        value->setObjectName(QStringLiteral("figure%1").arg(i));
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        form->addRow(Text(figures[i].label), value);
+    }
+    return panel;
+}
+
+} // namespace
+} // namespace plat::qt
+
+namespace plat {
+
+void ShowChartsWindow(const ChartsWindow& spec) {
+    QDialog dialog(qt::Window());
+    dialog.setObjectName(QStringLiteral("chartsWindow"));
+    dialog.setWindowTitle(qt::Text(spec.title));
+
+    // The charts and figures, as the saved picture has them.
+    auto* charts = new QWidget;
+    charts->setObjectName(QStringLiteral("charts"));
+    charts->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(charts);
+    grid->addWidget(qt::MakeTimeChart(spec.times), 0, 0);
+    int cell = 1;
+    for (std::size_t i = 0; i < spec.bars.size(); ++i, ++cell)
+        grid->addWidget(qt::MakeBarChart(spec.bars[i], i == 0 ? "barChart0" : "barChart1"),
+                        cell / 2, cell % 2);
+    grid->addWidget(qt::MakeFigures(spec.figures), cell / 2, cell % 2);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* save = buttons->addButton(qt::Text(spec.saveButton), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("saveCharts"));
+    QPushButton* folder =
+        buttons->addButton(qt::Text(spec.folderButton), QDialogButtonBox::ActionRole);
+    folder->setObjectName(QStringLiteral("openFolder"));
+    QPushButton* close =
+        buttons->addButton(qt::Text(spec.closeButton), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("closeCharts"));
+    close->setDefault(true);
+
+    const QString folderPath = qt::Text(spec.folder);
+    QObject::connect(save, &QPushButton::clicked, &dialog, [&] {
+        const QString path = QFileDialog::getSaveFileName(
+            &dialog, qt::Text(spec.saveCaption),
+            QDir(folderPath).filePath(qt::Text(spec.saveFileName)), QStringLiteral("PNG (*.png)"));
+        if (!path.isEmpty())
+            charts->grab().save(path, "PNG");
+    });
+    QObject::connect(folder, &QPushButton::clicked, &dialog,
+                     [&] { QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath)); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(charts, 1);
+    layout->addWidget(buttons);
+
+    // As large as the charts like, as long as the screen has room for it.
+    QSize size(960, 700);
+    if (QScreen* screen =
+            qt::Window() ? qt::Window()->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(room.size() - QSize(40, 80));
+    }
+    dialog.resize(size);
+    dialog.exec();
+}
+
+} // namespace plat
