@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The training history: the rows a game leaves on the fake clock, the files
+// read back when they are damaged, and what the 成績 window is given.
+#include "app/history_window.h"
+#include "app/window.h"
+#include "game/board.h"
+#include "game/game_window.h"
+#include "game/rounds.h"
+#include "history/history_file.h"
+#include "history/history_rows.h"
+#include "history/history_summary.h"
+#include "platform/fake/fake.h"
+#include "records/records_block.h"
+#include "resources/menu.h"
+#include "tests/support/world.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const char* path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0, end;
+    while ((end = text.find("\r\n", start)) != std::string::npos) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Local time in Japan, whatever the machine's zone.
+class InJapan {
+  public:
+    InJapan() {
+        const char* tz = std::getenv("TZ");
+        had = tz != nullptr;
+        if (had)
+            previous = tz;
+        setenv("TZ", "JST-9", 1);
+        tzset();
+    }
+    ~InJapan() {
+        if (had)
+            setenv("TZ", previous.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    bool had = false;
+    std::string previous;
+};
+
+// 2026-12-20T09:31:07+09:00
+constexpr std::int64_t Morning = 1797726667;
+
+class HistoryGame : public GameWindow {
+  protected:
+    void SetUp() override {
+        GameWindow::SetUp();
+        fake::SetPosixTime(Morning);
+    }
+    InJapan japan;
+};
+
+// Opens the first box out of turn.
+void OpenWrongBox() {
+    ASSERT_GE(board.boxCount, 2);
+    fake::Click(BoxCentreX(1), BoxCentreY(1));
+}
+
+} // namespace
+
+TEST(HistoryRows, TimesAreLocalWithTheirOffset) {
+    InJapan japan;
+    EXPECT_EQ(LocalIsoTime(Morning), "2026-12-20T09:31:07+09:00");
+    std::int64_t t = 0;
+    ASSERT_TRUE(ParseIsoTime("2026-12-20T09:31:07+09:00", t));
+    EXPECT_EQ(t, Morning);
+    ASSERT_TRUE(ParseIsoTime("2026-12-20T00:31:07Z", t));
+    EXPECT_EQ(t, Morning);
+    ASSERT_TRUE(ParseIsoTime("2026-12-19T19:01:07-05:30", t));
+    EXPECT_EQ(t, Morning);
+}
+
+TEST(HistoryRows, LinesThatAreNotRowsAreRefused) {
+    const struct {
+        const char* line;
+        bool round;
+        bool valid;
+    } cases[] = {
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,", true, true},
+        {"2026-12-20T09:31:07+09:00,1,4,2,2,1200,310,1,90,wrong,2", true, true},
+        {"\"2026-12-20T09:31:07+09:00\",\"1\",1,1,2,600,600,0,250,ok,", true, true},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok", true, false},     // a field short
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,", true, false},   // one too many
+        {"2026-12-20T09:31:07+09:00,1,1,11,2,600,600,0,250,ok,", true, false},   // 11 boxes
+        {"2026-12-20T09:31:07+09:00,1,1,1,4,600,600,0,250,ok,", true, false},    // level 4
+        {"2026-12-20T09:31:07+09:00,1,1,2,2,600,600,0,250,wrong,", true, false}, // no rank
+        {"2026-12-20T09:31:07+09:00,1,1,2,2,600,600,0,250,wrong,3", true, false},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,1", true, false},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,-5,0,250,ok,", true, false},
+        {"2026-12-20 09:31:07,1,1,1,2,600,600,0,250,ok,", true, false},
+        {"2026-12-20T09:3", true, false}, // cut off by a kill
+        {"ended,game,round,boxes,level,display_ms,shown_ms,covered_by_click,recall_ms,result,"
+         "wrong_rank",
+         true, false},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,\"ok\",", true, true},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,\"ok,", true, false}, // open quote
+        {"2026-12-20T09:31:07+09:00,7,2,1,45,120,210,", false, true},
+        {"2026-12-20T09:31:07+09:00,7,2,1,45,120,210,,", false, false}, // one too many
+        {"2026-12-20T09:31:07+09:00,7,2,1,45,30,0,3", false, true},
+        {"2026-12-20T09:31:07+09:00,7,2,0,,3,1,", false, true},
+        {"2026-12-20T09:31:07+09:00,7,2,0,45,3,1,", false, false}, // abandoned with a time
+        {"2026-12-20T09:31:07+09:00,7,2,1,,30,0,", false, false},  // finished without one
+        {"2026-12-20T09:31:07+09:00,7,2,0,,3,1,2", false, false},  // abandoned with a place
+        {"2026-12-20T09:31:07+09:00,7,2,1,45,30,0,11", false, false},
+        {"started,game,level,finished,seconds,rounds_ok,rounds_wrong,rank", false, false},
+    };
+    for (const auto& c : cases) {
+        RoundRow round;
+        GameRow game;
+        const bool parsed = c.round ? ParseRoundRow(c.line, round) : ParseGameRow(c.line, game);
+        EXPECT_EQ(parsed, c.valid) << c.line;
+    }
+}
+
+TEST(HistoryRows, RowsComeBackAsWritten) {
+    InJapan japan;
+    const RoundRow round{Morning, 12, 7, 4, 3, 800, 312, true, 1640, false, 3};
+    RoundRow back;
+    const std::string line = FormatRoundRow(round);
+    ASSERT_EQ(line, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3\r\n");
+    ASSERT_TRUE(ParseRoundRow(line.substr(0, line.size() - 2), back));
+    EXPECT_EQ(FormatRoundRow(back), line);
+    const GameRow game{Morning, 12, 3, true, 301, 30, 4, 2};
+    EXPECT_EQ(FormatGameRow(game), "2026-12-20T09:31:07+09:00,12,3,1,301,30,4,2\r\n");
+}
+
+// One game abandoned after a wrong round, one played to the end: every judged
+// round and both games are in the files, with the display time the screen
+// showed and the time to the last release.
+TEST_F(HistoryGame, AWholeGameLeavesItsRows) {
+    fake::Command(CmdStart);
+    // Round 1: one box at normal shows for 600 ms, then covers itself.
+    fake::AdvanceMs(600);
+    ASSERT_EQ(gameState, GameState::Masked);
+    fake::AdvanceMs(250);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    EndPause();
+    // Round 2: covered by a click after 200 ms.
+    fake::AdvanceMs(200);
+    fake::Click(0, 0);
+    fake::AdvanceMs(100);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    EndPause();
+    PlayRoundCorrectly();
+    EndPause();
+    // Round 4, two boxes: the second box first.
+    ASSERT_EQ(board.boxCount, 2);
+    fake::AdvanceMs(300);
+    fake::Click(0, 0);
+    fake::AdvanceMs(400);
+    OpenWrongBox();
+    fake::Command(CmdFromStart);
+
+    const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 5u);
+    EXPECT_EQ(rounds[0], RoundsHeader);
+    EXPECT_EQ(rounds[1], "2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,");
+    // The pauses take no time here: EndPause fires their timer at once.
+    EXPECT_EQ(rounds[2], "2026-12-20T09:31:08+09:00,1,2,1,2,600,200,1,100,ok,");
+    EXPECT_EQ(rounds[3], "2026-12-20T09:31:08+09:00,1,3,1,2,600,0,1,0,ok,");
+    EXPECT_EQ(rounds[4], "2026-12-20T09:31:08+09:00,1,4,2,2,1200,300,1,400,wrong,2");
+    std::vector<std::string> games = Lines(ReadFile(GamesFileName));
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0], GamesHeader);
+    EXPECT_EQ(games[1], "2026-12-20T09:31:07+09:00,1,2,0,,3,1,");
+
+    // The second game, played to the end: game 2, thirty rounds, a place.
+    fake::Command(CmdStart);
+    const std::uint32_t start = fake::Tick();
+    for (int r = 0; r < 30; ++r) {
+        PlayRoundCorrectly();
+        if (r < 29)
+            EndPause();
+    }
+    const int seconds = int((fake::Tick() - start) / 1000);
+    ASSERT_EQ(gameState, GameState::Finished);
+    games = Lines(ReadFile(GamesFileName));
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(games[2], "2026-12-20T09:31:08+09:00,2,2,1," + std::to_string(seconds) + ",30,0,1");
+    EXPECT_EQ(Lines(ReadFile(RoundsFileName)).size(), 35u);
+    // The name entry and the idle screen write nothing more.
+    fake::OnNextDialog([] { fake::PressDialogButton(1); });
+    EndPause();
+    fake::CloseWindow();
+    EXPECT_EQ(Lines(ReadFile(GamesFileName)).size(), 3u);
+}
+
+TEST_F(HistoryGame, ClosingTheWindowDuringAGameAbandonsIt) {
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    fake::CloseWindow();
+    const std::vector<std::string> games = Lines(ReadFile(GamesFileName));
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[1], "2026-12-20T09:31:07+09:00,1,2,0,,1,0,");
+}
+
+// Game numbers go on from the highest the files hold, rounds of a killed game
+// included, and a line cut off by the kill is ended before the next row.
+TEST_F(HistoryGame, NumbersGoOnAfterAKilledGame) {
+    WriteFile(GamesFileName,
+              std::string(GamesHeader) + "\r\n" + "2026-12-01T10:00:00+09:00,40,1,0,,2,0,\r\n");
+    WriteFile(RoundsFileName, std::string(RoundsHeader) + "\r\n" +
+                                  "2026-12-02T10:00:00+09:00,41,1,1,2,600,600,0,250,ok,\r\n" +
+                                  "2026-12-02T10:00:02+09:00,41,2,1,2,");
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 4u);
+    EXPECT_EQ(rounds[2], "2026-12-02T10:00:02+09:00,41,2,1,2,");
+    EXPECT_EQ(rounds[3].substr(25, 9), ",42,1,1,2");
+    const HistorySummary summary = ReadHistory();
+    EXPECT_EQ(summary.roundLines, 2);
+    EXPECT_EQ(summary.badRoundLines, 1);
+}
+
+// Something else than a file where a history file belongs costs its rows
+// only: the game goes on and the records are saved as ever.
+TEST_F(HistoryGame, AHistoryThatCannotBeWrittenCostsOnlyItsRows) {
+    ASSERT_EQ(mkdir(RoundsFileName, 0755), 0);
+    ASSERT_EQ(symlink("/dev/full", GamesFileName), 0);
+    fake::Command(CmdStart);
+    for (int r = 0; r < 4; ++r) {
+        PlayRoundCorrectly();
+        EndPause();
+    }
+    EXPECT_EQ(board.boxCount, 2);
+    fake::Command(CmdFromStart);
+    fake::CloseWindow();
+    EXPECT_EQ(ReadFile("qp_data.dat").size(), std::size_t(BlockBytes));
+    struct stat info {};
+    ASSERT_EQ(stat(RoundsFileName, &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_FALSE(AppendHistoryRow(RoundsFileName, RoundsHeader, "x\r\n"));
+    EXPECT_FALSE(AppendHistoryRow(GamesFileName, GamesHeader, "x\r\n"));
+}
+
+TEST_F(HistoryGame, AppendingNeverRewritesWhatIsThere) {
+    const std::string before = "not a history at all\nsecond line";
+    WriteFile(GamesFileName, before);
+    ASSERT_TRUE(AppendHistoryRow(GamesFileName, GamesHeader, "row\r\n"));
+    EXPECT_EQ(ReadFile(GamesFileName), before + "\r\nrow\r\n");
+    ASSERT_TRUE(AppendHistoryRow(GamesFileName, GamesHeader, "next\r\n"));
+    EXPECT_EQ(ReadFile(GamesFileName), before + "\r\nrow\r\nnext\r\n");
+}
+
+// A prepared history: what the window is given from it.
+TEST_F(HistoryGame, TheWindowShowsWhatTheFilesHold) {
+    std::string rounds = std::string(RoundsHeader) + "\n";
+    std::string games = std::string(GamesHeader) + "\n";
+    // 25 games; the first five pass nothing at 3 boxes, the last 20 all of it.
+    for (int g = 1; g <= 25; ++g) {
+        const std::string day = "2026-11-" + std::string(g < 10 ? "0" : "") + std::to_string(g);
+        const std::string ok = g <= 5 ? "wrong,1" : "ok,";
+        rounds += day + "T10:00:00+09:00," + std::to_string(g) + ",1,3,1,3600," +
+                  std::to_string(g * 100) + "," + (g % 2 ? "1" : "0") + ",900," + ok + "\n";
+        const int level = 1 + g % 3;
+        games += day + "T10:00:00+09:00," + std::to_string(g) + "," + std::to_string(level) +
+                 (g % 5 ? ",1," + std::to_string(200 + g) + ",30,0," : ",0,,3,1,") + "\n";
+    }
+    games += "garbage\n";
+    WriteFile(RoundsFileName, rounds);
+    WriteFile(GamesFileName, games);
+
+    const HistorySummary summary = ReadHistory();
+    EXPECT_EQ(summary.gamesPlayed, 25);
+    EXPECT_EQ(summary.gamesFinished, 20);
+    EXPECT_EQ(summary.bestSeconds, 201);
+    // The last ten finished took 213 to 224 seconds, without 215 and 220.
+    EXPECT_DOUBLE_EQ(summary.recentMedianSeconds, 218.5);
+    EXPECT_EQ(summary.badGameLines, 1);
+    const CountSummary& three = summary.counts[2];
+    EXPECT_EQ(three.rounds, 25);
+    EXPECT_EQ(three.passed, 20);
+    EXPECT_EQ(three.recentRounds, 20);
+    EXPECT_EQ(three.recentPassed, 20);
+    // Odd games covered early: 13 of them, all short of 3600 ms.
+    EXPECT_EQ(three.coveredEarly, 13);
+    EXPECT_EQ(three.medianShownMs, 1300);
+    EXPECT_EQ(summary.counts[0].rounds, 0);
+    EXPECT_EQ(summary.counts[0].medianShownMs, -1);
+
+    fake::Command(CmdHistory);
+    ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u);
+    const plat::ChartsWindow& window = fake::ChartsWindowsShown()[0];
+    EXPECT_EQ(window.title, "成績");
+    ASSERT_EQ(window.times.series.size(), 3u);
+    std::size_t points = 0;
+    for (const plat::TimeSeries& series : window.times.series)
+        points += series.points.size();
+    EXPECT_EQ(points, 20u);
+    EXPECT_EQ(window.times.reference, records.rows[9].time);
+    ASSERT_EQ(window.bars.size(), 2u);
+    EXPECT_DOUBLE_EQ(window.bars[0].bars[0].values[2], 80.0);
+    EXPECT_DOUBLE_EQ(window.bars[0].bars[1].values[2], 100.0);
+    EXPECT_DOUBLE_EQ(window.bars[1].bars[0].values[2], 52.0);
+    EXPECT_EQ(window.bars[1].line[2], 1300);
+    EXPECT_EQ(window.figures.back().label, "読めなかった行");
+}
+
+TEST_F(HistoryGame, TheWindowOpensOnlyFromTheIdleScreen) {
+    EXPECT_TRUE(fake::MenuEnabled(CmdHistory));
+    fake::Command(CmdHistory); // no files at all
+    ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u);
+    EXPECT_EQ(fake::ChartsWindowsShown()[0].figures[0].value, "0");
+    fake::Command(CmdStart);
+    EXPECT_FALSE(fake::MenuEnabled(CmdHistory));
+    fake::Command(CmdFromStart);
+    EXPECT_TRUE(fake::MenuEnabled(CmdHistory));
+}
