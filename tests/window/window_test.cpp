@@ -15,15 +15,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QSet>
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
@@ -32,6 +39,16 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+
+namespace {
+
+void WriteTextFile(const char* name, const char* text) {
+    QFile file(QString::fromUtf8(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
+} // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -300,6 +317,87 @@ class WindowTest : public QObject {
         QCOMPARE(laterInDialog, inDialog);
         QVERIFY(afterDialog != laterInDialog);
         QCOMPARE(currentLevel, 2);
+    }
+
+    // 成績 opens from the idle screen over a prepared history: three charts
+    // with the files' games and rounds, the figures, and all of it on the
+    // screen, at 100 % and at 200 %.
+    void historyWindowShowsThePreparedHistory() {
+        plat::qt::ClearPostedQuit(); // the options test ended its loop with one
+        WriteTextFile("qp_games.csv",
+                      "started,game,level,finished,seconds,rounds_ok,rounds_wrong,rank\r\n"
+                      "2026-12-01T20:00:00+09:00,1,1,1,420,30,2,5\r\n"
+                      "2026-12-02T20:00:00+09:00,2,2,0,,4,1,\r\n"
+                      "2026-12-03T20:00:00+09:00,3,2,1,390,30,0,4\r\n"
+                      "2026-12-05T20:00:00+09:00,4,3,1,350,30,1,3\r\n");
+        WriteTextFile("qp_rounds.csv",
+                      "ended,game,round,boxes,level,display_ms,shown_ms,covered_by_click,"
+                      "recall_ms,result,wrong_rank\r\n"
+                      "2026-12-01T20:00:03+09:00,1,1,1,1,1200,1200,0,700,ok,\r\n"
+                      "2026-12-01T20:00:06+09:00,1,2,1,1,1200,500,1,650,ok,\r\n"
+                      "2026-12-01T20:00:09+09:00,1,3,2,1,2400,2400,0,900,wrong,2\r\n"
+                      "a line that is not a row\r\n");
+        QAction* item = MenuItem("成績(&R)...");
+        QVERIFY(item && item->isEnabled());
+        bool seen = false;
+        QString title;
+        int charts = 0, levelPoints = 0, timeSeries = 0, barSets = 0;
+        qreal firstPass = -1;
+        QString games, badLines;
+        bool fits = false, drawn = false;
+        QTimer::singleShot(200, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            title = dialog->windowTitle();
+            const QList<QChartView*> views = dialog->findChildren<QChartView*>();
+            charts = int(views.size());
+            if (auto* times = dialog->findChild<QChartView*>("timesChart")) {
+                timeSeries = int(times->chart()->series().size());
+                for (QAbstractSeries* series : times->chart()->series())
+                    if (series->name() != QString::fromUtf8("殿堂の10位"))
+                        levelPoints += int(static_cast<QLineSeries*>(series)->count());
+            }
+            if (auto* pass = dialog->findChild<QChartView*>("barChart0")) {
+                auto* bars = qobject_cast<QBarSeries*>(pass->chart()->series().value(0));
+                if (bars) {
+                    barSets = int(bars->count());
+                    firstPass = bars->barSets().value(0)->at(0);
+                }
+            }
+            if (auto* figure = dialog->findChild<QLabel*>("figure0"))
+                games = figure->text();
+            if (auto* figure = dialog->findChild<QLabel*>("figure5"))
+                badLines = figure->text();
+            const QRect room = dialog->screen()->availableGeometry();
+            // Where the screen has room for the game's window (offscreen at
+            // 200 % it has not), it has room for this one too.
+            fits =
+                room.contains(dialog->frameGeometry()) || !room.contains(Main()->frameGeometry());
+            const QImage picture = dialog->findChild<QWidget*>("charts")->grab().toImage();
+            // Drawn, not blank: lines, bars and text in many colours.
+            QSet<QRgb> colours;
+            for (int y = 0; y < picture.height(); y += 3)
+                for (int x = 0; x < picture.width(); x += 3)
+                    colours.insert(picture.pixel(x, y));
+            drawn = picture.size() == dialog->findChild<QWidget*>("charts")->size() *
+                                          dialog->devicePixelRatio() &&
+                    colours.size() > 20;
+            dialog->reject();
+        });
+        item->trigger();
+        QVERIFY(seen);
+        QCOMPARE(title, QString::fromUtf8("成績"));
+        QCOMPARE(charts, 3);
+        QCOMPARE(timeSeries, 4); // three levels and the hall of fame's tenth time
+        QCOMPARE(levelPoints, 3);
+        QCOMPARE(barSets, 2);
+        QCOMPARE(firstPass, 100.0);
+        QCOMPARE(games, QStringLiteral("4"));
+        QVERIFY2(badLines.startsWith(QStringLiteral("1 ")), qPrintable(badLines));
+        QVERIFY(fits);
+        QVERIFY(drawn);
     }
 
     // Help opens the file at its contents; a missing file says so in the viewer.
