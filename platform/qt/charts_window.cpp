@@ -51,7 +51,8 @@ QChartView* MakeTimeChart(const TimeChart& spec) {
     auto* chart = new QChart;
     chart->setTitle(Text(spec.title));
     auto* timeAxis = new QDateTimeAxis;
-    timeAxis->setFormat(QStringLiteral("yyyy-MM-dd"));
+    timeAxis->setFormat(QStringLiteral("yyyy/MM/dd"));
+    timeAxis->setTickCount(4);
     auto* valueAxis = new QValueAxis;
     valueAxis->setTitleText(Text(spec.valueAxis));
     valueAxis->setLabelFormat(QStringLiteral("%d"));

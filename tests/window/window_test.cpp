@@ -20,7 +20,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSlider>
@@ -384,10 +387,20 @@ class WindowTest : public QObject {
             drawn = picture.size() == dialog->findChild<QWidget*>("charts")->size() *
                                           dialog->devicePixelRatio() &&
                     colours.size() > 20;
-            dialog->reject();
+            // Saved as a picture under the name the file dialog suggests,
+            // in the history's folder.
+            QTimer::singleShot(200, [&] {
+                if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                    static_cast<QDialog*>(files)->accept(); // QFileDialog hides it
+                QTimer::singleShot(100, dialog, &QDialog::reject);
+            });
+            dialog->findChild<QPushButton*>("saveCharts")->click();
         });
         item->trigger();
         QVERIFY(seen);
+        const QImage saved(QStringLiteral("perunoka-history.png"));
+        QVERIFY(!saved.isNull());
+        QVERIFY(saved.width() >= 480);
         QCOMPARE(title, QString::fromUtf8("成績"));
         QCOMPARE(charts, 3);
         QCOMPARE(timeSeries, 4); // three levels and the hall of fame's tenth time
