@@ -22,6 +22,7 @@
 #include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
+#include "history/training_log.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/qt_app.h"
 #include "platform/timers.h"
@@ -189,6 +190,7 @@ int DisplayTiming(int phases) {
     std::mt19937 random(42);
     const int choices[][2] = {{1, 3}, {1, 2}, {2, 3}, {1, 1}, {2, 2}, {3, 2}};
     std::vector<double> errors;
+    std::vector<double> recorded; // the history's shown_ms against what was seen
     int boxes = 1, level = 3;
     std::function<void()> next = [&] {
         const auto& c = choices[random() % std::size(choices)];
@@ -207,6 +209,7 @@ int DisplayTiming(int phases) {
             NextRound(boxes, level);
         } else if (answer.startsWith("shown ")) {
             errors.push_back(AnswerValue(answer) - displayMs);
+            recorded.push_back(RoundShownMs() - AnswerValue(answer));
             if (int(errors.size()) >= phases)
                 plat::PostQuit(0);
             else
@@ -227,6 +230,7 @@ int DisplayTiming(int phases) {
     Report("program display time error, ms (seen - displayMs)", program);
     Histogram(errors, -1.0, 0.5, 10);
     Compare("display time error", program, reference);
+    Report("history's shown_ms - seen, ms", Summarise(recorded));
     std::printf("phases shorter than the reference's mean by more than 0.5 ms: %d of %zu\n",
                 int(std::count_if(errors.begin(), errors.end(),
                                   [&](double e) { return e < reference.mean - 0.5; })),

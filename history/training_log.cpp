@@ -73,7 +73,7 @@ void LogRoundJudged(bool ok, int wrongRank) {
     round.game = game.game;
     round.round += 1;
     round.level = game.level;
-    round.shownMs = Elapsed(shownTick, coveredTick);
+    round.shownMs = RoundShownMs();
     round.recallMs = Elapsed(coveredTick, plat::TickCount());
     round.ok = ok;
     round.wrongRank = ok ? 0 : wrongRank;
@@ -87,6 +87,10 @@ void LogGameFinished() {
 
 void LogGameAbandoned() {
     EndGame(false);
+}
+
+int RoundShownMs() {
+    return Elapsed(shownTick, coveredTick);
 }
 
 void ResetTrainingLog() {

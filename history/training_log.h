@@ -18,4 +18,7 @@ void LogGameFinished();
 // game is under way.
 void LogGameAbandoned();
 
+// What the round's row will give as shown_ms, once its numbers are covered.
+int RoundShownMs();
+
 void ResetTrainingLog();
