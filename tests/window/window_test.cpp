@@ -348,11 +348,13 @@ class WindowTest : public QObject {
         qreal firstPass = -1;
         QString games, badLines;
         bool fits = false, drawn = false;
+        int angleAtOpen = -1, angleLater = -2;
         QTimer::singleShot(200, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             seen = true;
+            angleAtOpen = spinAngle;
             title = dialog->windowTitle();
             const QList<QChartView*> views = dialog->findChildren<QChartView*>();
             charts = int(views.size());
@@ -392,12 +394,15 @@ class WindowTest : public QObject {
             QTimer::singleShot(200, [&] {
                 if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                     static_cast<QDialog*>(files)->accept(); // QFileDialog hides it
+                angleLater = spinAngle;
                 QTimer::singleShot(100, dialog, &QDialog::reject);
             });
             dialog->findChild<QPushButton*>("saveCharts")->click();
         });
         item->trigger();
         QVERIFY(seen);
+        // Like every dialog, the window holds the idle animation.
+        QCOMPARE(angleLater, angleAtOpen);
         const QImage saved(QStringLiteral("perunoka-history.png"));
         QVERIFY(!saved.isNull());
         QVERIFY(saved.width() >= 480);
