@@ -51,6 +51,24 @@ template <typename OnLine> void ForEachLine(const char* path, OnLine line) {
     }
 }
 
+// Calls `row` for every line that parses, past the header; counts the others
+// in `bad`. Empty lines are nobody's row and are passed over.
+template <typename Row, typename Parse, typename OnRow>
+void ForEachRow(const char* path, std::string_view header, Parse parse, long& bad, OnRow row) {
+    bool first = true;
+    ForEachLine(path, [&](std::string_view line) {
+        const bool isHeader = first && line == header;
+        first = false;
+        if (isHeader || line.empty())
+            return;
+        Row parsed;
+        if (parse(line, parsed))
+            row(parsed);
+        else
+            ++bad;
+    });
+}
+
 double Median(std::vector<int> values) {
     if (values.empty())
         return -1;
@@ -74,30 +92,21 @@ void ReadRounds(const char* path, HistorySummary& summary) {
     // The rounds of the last RecentGames games, a ring in the order played.
     std::array<RecentGame, RecentGames> recent{};
     int newest = -1;
-    bool first = true;
-    ForEachLine(path, [&](std::string_view line) {
-        const bool header = first && line == RoundsHeader;
-        first = false;
-        if (header || line.empty())
-            return;
-        RoundRow row;
-        if (!ParseRoundRow(line, row)) {
-            ++summary.badRoundLines;
-            return;
-        }
-        ++summary.roundLines;
-        CountSummary& count = summary.counts[row.boxes - 1];
-        count.rounds += 1;
-        count.passed += row.ok;
-        count.coveredEarly += row.coveredByClick && row.shownMs < row.displayMs;
-        shown[row.boxes - 1].push_back(row.shownMs);
-        if (newest < 0 || recent[std::size_t(newest)].game != row.game) {
-            newest = (newest + 1) % RecentGames;
-            recent[std::size_t(newest)] = RecentGame{row.game, {}, {}};
-        }
-        recent[std::size_t(newest)].rounds[std::size_t(row.boxes - 1)] += 1;
-        recent[std::size_t(newest)].passed[std::size_t(row.boxes - 1)] += row.ok;
-    });
+    ForEachRow<RoundRow>(
+        path, RoundsHeader, ParseRoundRow, summary.badRoundLines, [&](const RoundRow& row) {
+            ++summary.roundLines;
+            CountSummary& count = summary.counts[row.boxes - 1];
+            count.rounds += 1;
+            count.passed += row.ok;
+            count.coveredEarly += row.coveredByClick && row.shownMs < row.displayMs;
+            shown[row.boxes - 1].push_back(row.shownMs);
+            if (newest < 0 || recent[std::size_t(newest)].game != row.game) {
+                newest = (newest + 1) % RecentGames;
+                recent[std::size_t(newest)] = RecentGame{row.game, {}, {}};
+            }
+            recent[std::size_t(newest)].rounds[std::size_t(row.boxes - 1)] += 1;
+            recent[std::size_t(newest)].passed[std::size_t(row.boxes - 1)] += row.ok;
+        });
     for (int b = 0; b < MaxBoxes; ++b) {
         const double median = Median(std::move(shown[b]));
         summary.counts[b].medianShownMs = median < 0 ? -1 : int(median + 0.5);
@@ -109,25 +118,16 @@ void ReadRounds(const char* path, HistorySummary& summary) {
 }
 
 void ReadGames(const char* path, HistorySummary& summary) {
-    bool first = true;
-    ForEachLine(path, [&](std::string_view line) {
-        const bool header = first && line == GamesHeader;
-        first = false;
-        if (header || line.empty())
-            return;
-        GameRow row;
-        if (!ParseGameRow(line, row)) {
-            ++summary.badGameLines;
-            return;
-        }
-        ++summary.gamesPlayed;
-        if (!row.finished)
-            return;
-        ++summary.gamesFinished;
-        summary.finished.push_back({row.started, row.level, row.seconds});
-        if (summary.bestSeconds < 0 || row.seconds < summary.bestSeconds)
-            summary.bestSeconds = row.seconds;
-    });
+    ForEachRow<GameRow>(path, GamesHeader, ParseGameRow, summary.badGameLines,
+                        [&](const GameRow& row) {
+                            ++summary.gamesPlayed;
+                            if (!row.finished)
+                                return;
+                            ++summary.gamesFinished;
+                            summary.finished.push_back({row.started, row.level, row.seconds});
+                            if (summary.bestSeconds < 0 || row.seconds < summary.bestSeconds)
+                                summary.bestSeconds = row.seconds;
+                        });
     std::vector<int> last;
     const std::size_t n = summary.finished.size();
     for (std::size_t i = n > RecentFinished ? n - RecentFinished : 0; i < n; ++i)

@@ -39,14 +39,9 @@ pids+=($!)
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 shot() { import -window root "$shots/$1.png"; }
-# Runs the command until it succeeds, for up to five seconds.
-poll() {
-  for _ in $(seq 50); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Each wait lasts up to five seconds.
+POLL_TRIES=50
+source "$(dirname "$0")/../support/poll.sh"
 poll wm_up || fail "the window manager did not start"
 black_pixels() { # image, geometry
   convert "$1" -crop "$2" +repage -format %c histogram:info:- 2>/dev/null |

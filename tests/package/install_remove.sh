@@ -28,13 +28,7 @@ fail() {
   exit 1
 }
 in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
-poll() { # runs the command until it succeeds, for up to ten seconds
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$here/../support/poll.sh"
 
 echo "making a minimal Debian 12 root"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||

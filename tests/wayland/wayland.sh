@@ -37,14 +37,7 @@ fail() {
   echo "screenshots kept in $artifacts"
   exit 1
 }
-# Runs the command until it succeeds, for up to ten seconds.
-poll() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$here/../support/poll.sh"
 
 # A runtime folder, a session bus and a compositor of our own.
 export XDG_RUNTIME_DIR="$work/runtime"
