@@ -116,14 +116,19 @@ std::string LocalIsoTime(std::int64_t posixTime) {
     const std::time_t t = std::time_t(posixTime);
     std::tm local{};
     localtime_r(&t, &local);
-    // Offsets are whole minutes, within a day.
-    const int offset = int(local.tm_gmtoff / 60);
+    // The text holds whole minutes of offset. Old local mean times have
+    // seconds in theirs: the clock is shown at the offset rounded to the
+    // minute, so that the text still names the same instant.
+    const long offsetSeconds = local.tm_gmtoff;
+    const int offset = int((offsetSeconds + (offsetSeconds < 0 ? -30 : 30)) / 60);
+    const std::time_t shifted = std::time_t(posixTime + std::int64_t(offset) * 60);
+    std::tm wall{};
+    gmtime_r(&shifted, &wall);
     const int magnitude = offset < 0 ? -offset : offset;
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', magnitude / 60 % 100,
-                  magnitude % 60);
+                  wall.tm_year + 1900, wall.tm_mon + 1, wall.tm_mday, wall.tm_hour, wall.tm_min,
+                  wall.tm_sec, offset < 0 ? '-' : '+', magnitude / 60 % 100, magnitude % 60);
     return text;
 }
 

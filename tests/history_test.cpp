@@ -50,18 +50,18 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Local time in Japan, whatever the machine's zone.
-class InJapan {
+// Local time in the given zone, whatever the machine's.
+class InZone {
   public:
-    InJapan() {
+    explicit InZone(const char* zone) {
         const char* tz = std::getenv("TZ");
         had = tz != nullptr;
         if (had)
             previous = tz;
-        setenv("TZ", "JST-9", 1);
+        setenv("TZ", zone, 1);
         tzset();
     }
-    ~InJapan() {
+    ~InZone() {
         if (had)
             setenv("TZ", previous.c_str(), 1);
         else
@@ -72,6 +72,11 @@ class InJapan {
   private:
     bool had = false;
     std::string previous;
+};
+
+class InJapan : public InZone {
+  public:
+    InJapan() : InZone("JST-9") {}
 };
 
 // 2026-12-20T09:31:07+09:00
@@ -104,6 +109,18 @@ TEST(HistoryRows, TimesAreLocalWithTheirOffset) {
     EXPECT_EQ(t, Morning);
     ASSERT_TRUE(ParseIsoTime("2026-12-19T19:01:07-05:30", t));
     EXPECT_EQ(t, Morning);
+}
+
+// Before standard time a zone's offset has seconds (St. John's kept -3:30:52);
+// the text, in whole minutes, must still name the same instant.
+TEST(HistoryRows, AnOffsetWithSecondsStillNamesTheSameInstant) {
+    InZone newfoundland("America/St_Johns");
+    std::int64_t old = 0, back = 0;
+    ASSERT_TRUE(ParseIsoTime("1013-12-20T09:31:07+09:00", old));
+    const std::string text = LocalIsoTime(old);
+    EXPECT_EQ(text.substr(19), "-03:31");
+    ASSERT_TRUE(ParseIsoTime(text, back));
+    EXPECT_EQ(back, old);
 }
 
 TEST(HistoryRows, LinesThatAreNotRowsAreRefused) {
