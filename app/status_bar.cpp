@@ -4,7 +4,7 @@
 
 #include "game/rounds.h"
 #include "platform/clock.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 #include "records/settings.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "history/history_file.h"
 #include "history/history_rows.h"
 #include "platform/clock.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 #include "records/ranking.h"
 #include "records/settings.h"
 

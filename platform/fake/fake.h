@@ -6,7 +6,7 @@
 
 #include "platform/canvas.h"
 #include "platform/charts.h"
-#include "platform/window.h"
+#include "platform/main_window.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,8 +5,8 @@
 
 #include "platform/canvas.h"
 #include "platform/canvas_image.h"
+#include "platform/main_window.h"
 #include "platform/qt/presenter.h"
-#include "platform/window.h"
 
 #include <QMainWindow>
 #include <QRegion>
