@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 namespace plat {
 
@@ -108,24 +110,67 @@ struct TextRuns {
     std::vector<Placement> placements;
 };
 
+// A text's runs are kept per font and scale. Hashed, so that finding one
+// compares one string rather than a tree's worth of them.
+struct RunsKey {
+    int font;
+    int scale;
+    std::string text;
+    bool operator==(const RunsKey& other) const {
+        return font == other.font && scale == other.scale && text == other.text;
+    }
+};
+struct RunsKeyHash {
+    std::size_t operator()(const RunsKey& key) const {
+        return std::hash<std::string>()(key.text) ^ (std::size_t(key.font) << 8) ^
+               std::size_t(key.scale);
+    }
+};
+
+// The mask new texts are drawn on, kept from one text to the next: the paint
+// engine an image makes for its first painter stays with the image. Never
+// freed, so that it outlives the fonts' engines at exit.
+QImage& ScratchMask(int width, int height) {
+    static QImage* mask = new QImage;
+    if (mask->width() < width || mask->height() < height)
+        *mask = QImage(std::max(width, mask->width()), std::max(height, mask->height()),
+                       QImage::Format_ARGB32_Premultiplied);
+    return *mask;
+}
+
 TextRuns& RunsFor(const FontData& font, const std::string& text) {
-    static std::map<std::tuple<int, int, std::string>, TextRuns> cache;
+    // Two generations: when the newer fills up it becomes the older, and a
+    // text found only in the older moves back into the newer, so the texts
+    // in use stay however many others come and go.
+    using Cache = std::unordered_map<RunsKey, TextRuns, RunsKeyHash>;
+    static Cache cache, older;
     const int s = SurfaceGeometry().scale;
-    auto key = std::make_tuple(font.identity, s, text);
+    const RunsKey key{font.identity, s, text};
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
-    if (cache.size() > 1024)
+    if (cache.size() >= 1024) {
+        older = std::move(cache);
         cache.clear();
+    }
+    auto kept = older.find(key);
+    if (kept != older.end()) {
+        auto node = older.extract(kept);
+        return cache.insert(std::move(node)).position->second;
+    }
 
     const QString string = QString::fromUtf8(text.data(), int(text.size()));
     QFontMetrics metrics(font.font);
     const int margin = font.cellHeight; // glyphs may overhang their advance
-    QImage mask((metrics.horizontalAdvance(string) + 2 * margin) * s,
-                (font.cellHeight + 2 * margin) * s, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
+    const int width = (metrics.horizontalAdvance(string) + 2 * margin) * s;
+    const int height = (font.cellHeight + 2 * margin) * s;
+    QImage& mask = ScratchMask(width, height);
     {
         QPainter painter(&mask);
+        painter.setClipRect(0, 0, width, height);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(0, 0, width, height, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.scale(s, s);
         painter.setFont(font.font);
         painter.setPen(Qt::white);
@@ -133,10 +178,21 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
     }
     TextRuns result;
     std::vector<TextRun>& runs = result.runs;
-    const int width = mask.width(), height = mask.height();
+    // Most of a mask is empty: its stretches are passed over eight pixels at
+    // a time, their alphas tested together.
+    constexpr std::uint64_t BothAlphas = 0xFF000000FF000000ull;
+    auto emptyEight = [](const std::uint32_t* pixels) {
+        std::uint64_t words[4];
+        std::memcpy(words, pixels, sizeof words);
+        return ((words[0] | words[1] | words[2] | words[3]) & BothAlphas) == 0;
+    };
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
         for (int x = 0; x < width;) {
+            if (x + 8 <= width && emptyEight(row + x)) {
+                x += 8;
+                continue;
+            }
             if (qAlpha(row[x]) == 0) {
                 ++x;
                 continue;
