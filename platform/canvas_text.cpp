@@ -134,7 +134,7 @@ QImage& ScratchMask(int width, int height) {
     static QImage* mask = new QImage;
     if (mask->width() < width || mask->height() < height)
         *mask = QImage(std::max(width, mask->width()), std::max(height, mask->height()),
-                       QImage::Format_ARGB32_Premultiplied);
+                       QImage::Format_Alpha8);
     return *mask;
 }
 
@@ -178,27 +178,27 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
     }
     TextRuns result;
     std::vector<TextRun>& runs = result.runs;
-    // Most of a mask is empty: its stretches are passed over eight pixels at
-    // a time, their alphas tested together.
-    constexpr std::uint64_t BothAlphas = 0xFF000000FF000000ull;
-    auto emptyEight = [](const std::uint32_t* pixels) {
+    // A byte of coverage a pixel, and most of a mask is empty: its stretches
+    // are passed over thirty-two pixels at a time.
+    auto emptyStretch = [](const uchar* pixels) {
         std::uint64_t words[4];
         std::memcpy(words, pixels, sizeof words);
-        return ((words[0] | words[1] | words[2] | words[3]) & BothAlphas) == 0;
+        return (words[0] | words[1] | words[2] | words[3]) == 0;
     };
+    constexpr int Stretch = 32;
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
+        const uchar* row = mask.constScanLine(y);
         for (int x = 0; x < width;) {
-            if (x + 8 <= width && emptyEight(row + x)) {
-                x += 8;
+            if (x + Stretch <= width && emptyStretch(row + x)) {
+                x += Stretch;
                 continue;
             }
-            if (qAlpha(row[x]) == 0) {
+            if (row[x] == 0) {
                 ++x;
                 continue;
             }
             int start = x;
-            while (x < width && qAlpha(row[x]) != 0)
+            while (x < width && row[x] != 0)
                 ++x;
             runs.push_back({y - margin * s, start - margin * s, x - margin * s});
         }
