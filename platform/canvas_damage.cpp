@@ -99,6 +99,18 @@ bool WrittenSince(int deviceY, int deviceX0, int deviceX1, std::uint64_t since) 
     return false;
 }
 
+bool AreaWrittenSince(int deviceTop, int deviceBottom, int deviceX0, int deviceX1,
+                      std::uint64_t since) {
+    const int scale = grid.height > 0 ? int(grid.rowOffset.size()) / grid.height : 1;
+    // One device row of each tile row stands for the whole tile row.
+    for (int y = deviceTop; y < deviceBottom;
+         y = (((y / scale >> TileShift) + 1) << TileShift) * scale) {
+        if (WrittenSince(y, deviceX0, deviceX1, since))
+            return true;
+    }
+    return false;
+}
+
 } // namespace plat::canvas
 
 namespace plat {

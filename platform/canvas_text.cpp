@@ -107,6 +107,8 @@ struct Placement {
 
 struct TextRuns {
     std::vector<TextRun> runs; // in device pixels from the text's origin
+    TextRun top, bottom;       // the first run and the last, for the rows the runs span
+    int left = 0, right = 0;   // the columns they span
     std::vector<Placement> placements;
 };
 
@@ -203,6 +205,16 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
             runs.push_back({y - margin * s, start - margin * s, x - margin * s});
         }
     }
+    if (!runs.empty()) {
+        result.top = runs.front();
+        result.bottom = runs.back();
+        result.left = std::min_element(runs.begin(), runs.end(), [](auto& a, auto& b) {
+                          return a.x0 < b.x0;
+                      })->x0;
+        result.right = std::max_element(runs.begin(), runs.end(), [](auto& a, auto& b) {
+                           return a.x1 < b.x1;
+                       })->x1;
+    }
     return cache.emplace(key, std::move(result)).first->second;
 }
 
@@ -228,6 +240,19 @@ void FillTextRuns(int x, int y, TextRuns& text, Colour colour) {
     static std::vector<DueRun> due;
     due.clear();
     const bool skip = Shortcuts();
+    // Nothing under the whole text written since it was drawn here: every run
+    // is still there, and none needs a look of its own.
+    if (skip && placement.drawnAt != 0 && !text.runs.empty()) {
+        const int top = std::max(0, y * s + text.top.y);
+        const int bottom = std::min(g.deviceHeight, y * s + text.bottom.y + 1);
+        const int from = std::max(0, x * s + text.left);
+        const int to = std::min(g.deviceWidth, x * s + text.right);
+        if (top >= bottom || from >= to ||
+            !AreaWrittenSince(top, bottom, from, to, placement.drawnAt)) {
+            placement.drawnAt = LastStamp();
+            return;
+        }
+    }
     for (const TextRun& run : text.runs) {
         const int py = y * s + run.y;
         const int from = std::max(0, x * s + run.x0);

@@ -82,5 +82,8 @@ std::uint64_t LastStamp();
 // Whether a tile under device row `deviceY`, columns deviceX0 .. deviceX1 - 1
 // (on the Canvas, deviceX0 < deviceX1) was written after `since`.
 bool WrittenSince(int deviceY, int deviceX0, int deviceX1, std::uint64_t since);
+// The same for any tile under device rows deviceTop .. deviceBottom - 1.
+bool AreaWrittenSince(int deviceTop, int deviceBottom, int deviceX0, int deviceX1,
+                      std::uint64_t since);
 
 } // namespace plat::canvas
