@@ -114,18 +114,34 @@ struct TextRuns {
 
 // A text's runs are kept per font and scale. Hashed, so that finding one
 // compares one string rather than a tree's worth of them.
+// Looked up by a view of the text, so that finding one copies nothing.
 struct RunsKey {
     int font;
     int scale;
     std::string text;
-    bool operator==(const RunsKey& other) const {
-        return font == other.font && scale == other.scale && text == other.text;
-    }
+};
+struct RunsKeyView {
+    int font;
+    int scale;
+    std::string_view text;
 };
 struct RunsKeyHash {
-    std::size_t operator()(const RunsKey& key) const {
-        return std::hash<std::string>()(key.text) ^ (std::size_t(key.font) << 8) ^
+    using is_transparent = void;
+    std::size_t operator()(const RunsKeyView& key) const {
+        return std::hash<std::string_view>()(key.text) ^ (std::size_t(key.font) << 8) ^
                std::size_t(key.scale);
+    }
+    std::size_t operator()(const RunsKey& key) const {
+        return (*this)(RunsKeyView{key.font, key.scale, key.text});
+    }
+};
+struct RunsKeyEqual {
+    using is_transparent = void;
+    static RunsKeyView View(const RunsKey& key) { return {key.font, key.scale, key.text}; }
+    static RunsKeyView View(const RunsKeyView& key) { return key; }
+    template <typename A, typename B> bool operator()(const A& a, const B& b) const {
+        const RunsKeyView x = View(a), y = View(b);
+        return x.font == y.font && x.scale == y.scale && x.text == y.text;
     }
 };
 
@@ -144,10 +160,10 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
     // Two generations: when the newer fills up it becomes the older, and a
     // text found only in the older moves back into the newer, so the texts
     // in use stay however many others come and go.
-    using Cache = std::unordered_map<RunsKey, TextRuns, RunsKeyHash>;
+    using Cache = std::unordered_map<RunsKey, TextRuns, RunsKeyHash, RunsKeyEqual>;
     static Cache cache, older;
     const int s = SurfaceGeometry().scale;
-    const RunsKey key{font.identity, s, text};
+    const RunsKeyView key{font.identity, s, text};
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
@@ -215,7 +231,7 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
                            return a.x1 < b.x1;
                        })->x1;
     }
-    return cache.emplace(key, std::move(result)).first->second;
+    return cache.emplace(RunsKey{font.identity, s, text}, std::move(result)).first->second;
 }
 
 Placement& PlacementOf(TextRuns& text, int x, int y, Colour colour) {

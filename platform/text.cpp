@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace plat {
 
 namespace {
@@ -22,6 +24,24 @@ QStringDecoder& Decoder() {
     return decoder;
 }
 
+QString Decode(const std::string& bytes) {
+    QStringDecoder& decoder = Decoder();
+    decoder.resetState();
+    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// Whether the converter reads every byte below 0x80 as the same character
+// in UTF-8, asked of the converter itself once.
+bool AsciiIsItself() {
+    static const bool same = [] {
+        std::string ascii(128, '\0');
+        for (int c = 0; c < 128; ++c)
+            ascii[std::size_t(c)] = char(c);
+        return Decode(ascii).toStdString() == ascii;
+    }();
+    return same;
+}
+
 } // namespace
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {
@@ -34,10 +54,12 @@ bool Utf8ToCp932(const std::string& utf8, std::string& out) {
 }
 
 std::string Cp932ToUtf8(const std::string& bytes) {
-    QStringDecoder& decoder = Decoder();
-    decoder.resetState();
-    QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return text.toStdString();
+    // Most names are plain ASCII, which needs no converting.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && AsciiIsItself())
+        return bytes;
+    return Decode(bytes).toStdString();
 }
 
 int Cp932Length(const std::string& utf8) {
