@@ -325,8 +325,30 @@ class WindowTest : public QObject {
     // 成績 opens from the idle screen over a prepared history: three charts
     // with the files' games and rounds, the figures, and all of it on the
     // screen, at 100 % and at 200 %.
-    void historyWindowShowsThePreparedHistory() {
+    // Before any game: no history files at all, and the window still opens
+    // with its three charts and nothing counted.
+    void historyWindowOpensWithoutAHistory() {
         plat::qt::ClearPostedQuit(); // the options test ended its loop with one
+        QVERIFY(!QFile::exists(QStringLiteral("qp_rounds.csv")));
+        QAction* item = MenuItem("成績(&R)...");
+        QVERIFY(item);
+        int charts = 0;
+        QString games;
+        QTimer::singleShot(200, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            charts = int(dialog->findChildren<QChartView*>().size());
+            if (auto* figure = dialog->findChild<QLabel*>("figure0"))
+                games = figure->text();
+            dialog->reject();
+        });
+        item->trigger();
+        QCOMPARE(charts, 3);
+        QCOMPARE(games, QStringLiteral("0"));
+    }
+
+    void historyWindowShowsThePreparedHistory() {
         WriteTextFile("qp_games.csv",
                       "started,game,level,finished,seconds,rounds_ok,rounds_wrong,rank\r\n"
                       "2026-12-01T20:00:00+09:00,1,1,1,420,30,2,5\r\n"
