@@ -47,22 +47,22 @@ QChartView* ViewOf(QChart* chart, const char* name) {
     return view;
 }
 
-QChartView* MakeTimeChart(const TimeChart& spec) {
+QChartView* MakeTimeChart(const TimeChart& described) {
     auto* chart = new QChart;
-    chart->setTitle(Text(spec.title));
+    chart->setTitle(Text(described.title));
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("yyyy/MM/dd"));
     timeAxis->setTickCount(4);
     auto* valueAxis = new QValueAxis;
-    valueAxis->setTitleText(Text(spec.valueAxis));
+    valueAxis->setTitleText(Text(described.valueAxis));
     valueAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(timeAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
 
     qint64 first = 0, last = 0;
-    double top = spec.referenceName.empty() ? 0 : spec.reference;
+    double top = described.referenceName.empty() ? 0 : described.reference;
     bool any = false;
-    for (const TimeSeries& series : spec.series) {
+    for (const TimeSeries& series : described.series) {
         auto* line = new QLineSeries;
         line->setName(Text(series.name));
         line->setPointsVisible(true);
@@ -92,11 +92,11 @@ QChartView* MakeTimeChart(const TimeChart& spec) {
     valueAxis->setRange(0, top > 0 ? top * 1.1 : 1);
     valueAxis->applyNiceNumbers();
 
-    if (!spec.referenceName.empty()) {
+    if (!described.referenceName.empty()) {
         auto* reference = new QLineSeries;
-        reference->setName(Text(spec.referenceName));
-        reference->append(double(first), spec.reference);
-        reference->append(double(last), spec.reference);
+        reference->setName(Text(described.referenceName));
+        reference->append(double(first), described.reference);
+        reference->append(double(last), described.reference);
         QPen pen(Qt::darkGray, 1.5, Qt::DashLine);
         reference->setPen(pen);
         chart->addSeries(reference);
@@ -106,22 +106,22 @@ QChartView* MakeTimeChart(const TimeChart& spec) {
     return ViewOf(chart, "timesChart");
 }
 
-QChartView* MakeBarChart(const BarChart& spec, const char* name) {
+QChartView* MakeBarChart(const BarChart& described, const char* name) {
     auto* chart = new QChart;
-    chart->setTitle(Text(spec.title));
+    chart->setTitle(Text(described.title));
     auto* categories = new QBarCategoryAxis;
-    for (const std::string& category : spec.categories)
+    for (const std::string& category : described.categories)
         categories->append(Text(category));
-    categories->setTitleText(Text(spec.categoryAxis));
+    categories->setTitleText(Text(described.categoryAxis));
     auto* values = new QValueAxis;
-    values->setRange(0, spec.maximum);
+    values->setRange(0, described.maximum);
     values->setLabelFormat(QStringLiteral("%d"));
-    values->setTitleText(Text(spec.valueAxis));
+    values->setTitleText(Text(described.valueAxis));
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
 
     auto* series = new QBarSeries;
-    for (const BarSet& bars : spec.bars) {
+    for (const BarSet& bars : described.bars) {
         auto* set = new QBarSet(Text(bars.name));
         for (double value : bars.values)
             *set << value;
@@ -131,19 +131,19 @@ QChartView* MakeBarChart(const BarChart& spec, const char* name) {
     series->attachAxis(categories);
     series->attachAxis(values);
 
-    if (!spec.lineName.empty()) {
+    if (!described.lineName.empty()) {
         auto* line = new QLineSeries;
-        line->setName(Text(spec.lineName));
+        line->setName(Text(described.lineName));
         line->setPointsVisible(true);
         double top = 0;
-        for (std::size_t i = 0; i < spec.line.size(); ++i) {
-            if (spec.line[i] < 0)
+        for (std::size_t i = 0; i < described.line.size(); ++i) {
+            if (described.line[i] < 0)
                 continue;
-            line->append(double(i), spec.line[i]);
-            top = std::max(top, spec.line[i]);
+            line->append(double(i), described.line[i]);
+            top = std::max(top, described.line[i]);
         }
         auto* lineAxis = new QValueAxis;
-        lineAxis->setTitleText(Text(spec.lineAxis));
+        lineAxis->setTitleText(Text(described.lineAxis));
         lineAxis->setLabelFormat(QStringLiteral("%d"));
         lineAxis->setRange(0, top > 0 ? top * 1.1 : 1);
         lineAxis->applyNiceNumbers();
@@ -175,39 +175,41 @@ QWidget* MakeFigures(const std::vector<Figure>& figures) {
 
 namespace plat {
 
-void ShowChartsWindow(const ChartsWindow& spec) {
+void ShowChartsWindow(const ChartsWindow& described) {
     QDialog dialog(qt::Window());
     dialog.setObjectName(QStringLiteral("chartsWindow"));
-    dialog.setWindowTitle(qt::Text(spec.title));
+    dialog.setWindowTitle(qt::Text(described.title));
 
     // The charts and figures, as the saved picture has them.
     auto* charts = new QWidget;
     charts->setObjectName(QStringLiteral("charts"));
     charts->setAutoFillBackground(true);
     auto* grid = new QGridLayout(charts);
-    grid->addWidget(qt::MakeTimeChart(spec.times), 0, 0);
+    grid->addWidget(qt::MakeTimeChart(described.times), 0, 0);
     int cell = 1;
-    for (std::size_t i = 0; i < spec.bars.size(); ++i, ++cell)
-        grid->addWidget(qt::MakeBarChart(spec.bars[i], i == 0 ? "barChart0" : "barChart1"),
+    for (std::size_t i = 0; i < described.bars.size(); ++i, ++cell)
+        grid->addWidget(qt::MakeBarChart(described.bars[i], i == 0 ? "barChart0" : "barChart1"),
                         cell / 2, cell % 2);
-    grid->addWidget(qt::MakeFigures(spec.figures), cell / 2, cell % 2);
+    grid->addWidget(qt::MakeFigures(described.figures), cell / 2, cell % 2);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* save = buttons->addButton(qt::Text(spec.saveButton), QDialogButtonBox::ActionRole);
+    QPushButton* save =
+        buttons->addButton(qt::Text(described.saveButton), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("saveCharts"));
     QPushButton* folder =
-        buttons->addButton(qt::Text(spec.folderButton), QDialogButtonBox::ActionRole);
+        buttons->addButton(qt::Text(described.folderButton), QDialogButtonBox::ActionRole);
     folder->setObjectName(QStringLiteral("openFolder"));
     QPushButton* close =
-        buttons->addButton(qt::Text(spec.closeButton), QDialogButtonBox::RejectRole);
+        buttons->addButton(qt::Text(described.closeButton), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("closeCharts"));
     close->setDefault(true);
 
-    const QString folderPath = qt::Text(spec.folder);
+    const QString folderPath = qt::Text(described.folder);
     QObject::connect(save, &QPushButton::clicked, &dialog, [&] {
         const QString path = QFileDialog::getSaveFileName(
-            &dialog, qt::Text(spec.saveCaption),
-            QDir(folderPath).filePath(qt::Text(spec.saveFileName)), QStringLiteral("PNG (*.png)"));
+            &dialog, qt::Text(described.saveCaption),
+            QDir(folderPath).filePath(qt::Text(described.saveFileName)),
+            QStringLiteral("PNG (*.png)"));
         if (!path.isEmpty())
             charts->grab().save(path, "PNG");
     });
