@@ -196,14 +196,12 @@ bool ParseRoundRow(std::string_view line, RoundRow& row) {
     if (SplitFields(line, f, RoundFields, scratch) != RoundFields)
         return false;
     RoundRow r;
-    int covered = 0;
     if (!ParseIsoTime(f[0], r.ended) || !Number(f[1], r.game, 1, MaxCount) ||
         !Number(f[2], r.round, 1, MaxCount) || !Number(f[3], r.boxes, 1, 10) ||
         !Number(f[4], r.level, 1, 3) || !Number(f[5], r.displayMs, 0, MaxCount) ||
-        !Number(f[6], r.shownMs, 0, MaxCount) || !Number(f[7], covered, 0, 1) ||
+        !Number(f[6], r.shownMs, 0, MaxCount) || !Flag(f[7], r.coveredByClick) ||
         !Number(f[8], r.recallMs, 0, MaxCount))
         return false;
-    r.coveredByClick = covered == 1;
     if (f[9] == "ok") {
         r.ok = true;
         if (!f[10].empty())

@@ -27,6 +27,7 @@ struct TileGrid {
     int height = 0;
     int columns = 0;
     int rows = 0;
+    int scale = 1;                      // device pixels per board pixel
     std::vector<unsigned char> dirty;   // one byte per tile, row by row
     std::vector<std::uint64_t> written; // the stamp of each tile's last write
     std::vector<int> columnOf;          // the tile column of each device column
@@ -41,6 +42,7 @@ TileGrid grid;
 void ResetDamage(int width, int height, int scale) {
     grid.width = width;
     grid.height = height;
+    grid.scale = scale;
     grid.columns = (width + TileSize - 1) >> TileShift;
     grid.rows = (height + TileSize - 1) >> TileShift;
     const std::size_t tiles = std::size_t(grid.columns) * std::size_t(grid.rows);
@@ -101,7 +103,7 @@ bool WrittenSince(int deviceY, int deviceX0, int deviceX1, std::uint64_t since) 
 
 bool AreaWrittenSince(int deviceTop, int deviceBottom, int deviceX0, int deviceX1,
                       std::uint64_t since) {
-    const int scale = grid.height > 0 ? int(grid.rowOffset.size()) / grid.height : 1;
+    const int scale = grid.scale;
     // One device row of each tile row stands for the whole tile row.
     for (int y = deviceTop; y < deviceBottom;
          y = (((y / scale >> TileShift) + 1) << TileShift) * scale) {

@@ -107,8 +107,8 @@ struct Placement {
 
 struct TextRuns {
     std::vector<TextRun> runs; // in device pixels from the text's origin
-    TextRun top, bottom;       // the first run and the last, for the rows the runs span
-    int left = 0, right = 0;   // the columns they span
+    int top = 0, bottom = 0;   // the rows the runs span, bottom one past the last
+    int left = 0, right = 0;   // and the columns
     std::vector<Placement> placements;
 };
 
@@ -222,8 +222,8 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
         }
     }
     if (!runs.empty()) {
-        result.top = runs.front();
-        result.bottom = runs.back();
+        result.top = runs.front().y;
+        result.bottom = runs.back().y + 1;
         result.left = std::min_element(runs.begin(), runs.end(), [](auto& a, auto& b) {
                           return a.x0 < b.x0;
                       })->x0;
@@ -259,8 +259,8 @@ void FillTextRuns(int x, int y, TextRuns& text, Colour colour) {
     // Nothing under the whole text written since it was drawn here: every run
     // is still there, and none needs a look of its own.
     if (skip && placement.drawnAt != 0 && !text.runs.empty()) {
-        const int top = std::max(0, y * s + text.top.y);
-        const int bottom = std::min(g.deviceHeight, y * s + text.bottom.y + 1);
+        const int top = std::max(0, y * s + text.top);
+        const int bottom = std::min(g.deviceHeight, y * s + text.bottom);
         const int from = std::max(0, x * s + text.left);
         const int to = std::min(g.deviceWidth, x * s + text.right);
         if (top >= bottom || from >= to ||
