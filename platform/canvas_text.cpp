@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -156,24 +157,72 @@ QImage& ScratchMask(int width, int height) {
     return *mask;
 }
 
+// What a kept text costs in memory, near enough: its runs, its string and
+// the bookkeeping around them.
+std::size_t BytesOf(const std::string& text, const TextRuns& runs) {
+    return runs.runs.capacity() * sizeof(TextRun) + runs.placements.capacity() * sizeof(Placement) +
+           text.capacity() + 128;
+}
+
+// A mask row holds a byte of coverage a pixel, and is mostly empty: it is
+// read eight pixels at a time, and the first covered or uncovered pixel of a
+// word found from its lowest set or clear byte.
+std::uint64_t Word(const uchar* pixels) {
+    std::uint64_t word;
+    std::memcpy(&word, pixels, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = qbswap(word);
+    return word;
+}
+
+int NextCovered(const uchar* row, int x, int width) {
+    for (; x + 8 <= width; x += 8) {
+        if (const std::uint64_t word = Word(row + x))
+            return x + std::countr_zero(word) / 8;
+    }
+    while (x < width && row[x] == 0)
+        ++x;
+    return x;
+}
+
+int NextUncovered(const uchar* row, int x, int width) {
+    constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+    for (; x + 8 <= width; x += 8) {
+        const std::uint64_t word = Word(row + x);
+        // The lowest byte flagged here is the word's lowest zero byte.
+        if (const std::uint64_t zeros = (word - Ones) & ~word & Highs)
+            return x + std::countr_zero(zeros) / 8;
+    }
+    while (x < width && row[x] != 0)
+        ++x;
+    return x;
+}
+
 TextRuns& RunsFor(const FontData& font, const std::string& text) {
     // Two generations: when the newer fills up it becomes the older, and a
     // text found only in the older moves back into the newer, so the texts
-    // in use stay however many others come and go.
+    // in use stay however many others come and go. The table needs a few
+    // dozen texts. A generation is bounded by the memory it holds rather
+    // than by a count, and holds thousands: a stream of names seen once (a
+    // fuzzer's) then does not push out the ones that come back.
+    constexpr std::size_t GenerationBytes = std::size_t(16) << 20;
     using Cache = std::unordered_map<RunsKey, TextRuns, RunsKeyHash, RunsKeyEqual>;
     static Cache cache, older;
+    static std::size_t cacheBytes = 0;
     const int s = SurfaceGeometry().scale;
     const RunsKeyView key{font.identity, s, text};
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
-    if (cache.size() >= 1024) {
+    if (cacheBytes >= GenerationBytes) {
         older = std::move(cache);
         cache.clear();
+        cacheBytes = 0;
     }
     auto kept = older.find(key);
     if (kept != older.end()) {
         auto node = older.extract(kept);
+        cacheBytes += BytesOf(node.key().text, node.mapped());
         return cache.insert(std::move(node)).position->second;
     }
 
@@ -194,33 +243,20 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
         painter.setPen(Qt::white);
         painter.drawText(QPointF(margin, margin + font.ascent), string);
     }
-    TextRuns result;
-    std::vector<TextRun>& runs = result.runs;
-    // A byte of coverage a pixel, and most of a mask is empty: its stretches
-    // are passed over thirty-two pixels at a time.
-    auto emptyStretch = [](const uchar* pixels) {
-        std::uint64_t words[4];
-        std::memcpy(words, pixels, sizeof words);
-        return (words[0] | words[1] | words[2] | words[3]) == 0;
-    };
-    constexpr int Stretch = 32;
+    // Gathered in a kept vector and copied once at their final size.
+    static std::vector<TextRun> runs;
+    runs.clear();
     for (int y = 0; y < height; ++y) {
         const uchar* row = mask.constScanLine(y);
-        for (int x = 0; x < width;) {
-            if (x + Stretch <= width && emptyStretch(row + x)) {
-                x += Stretch;
-                continue;
-            }
-            if (row[x] == 0) {
-                ++x;
-                continue;
-            }
-            int start = x;
-            while (x < width && row[x] != 0)
-                ++x;
+        for (int x = NextCovered(row, 0, width); x < width;) {
+            const int start = x;
+            x = NextUncovered(row, x, width);
             runs.push_back({y - margin * s, start - margin * s, x - margin * s});
+            x = NextCovered(row, x, width);
         }
     }
+    TextRuns result;
+    result.runs.assign(runs.begin(), runs.end());
     if (!runs.empty()) {
         result.top = runs.front().y;
         result.bottom = runs.back().y + 1;
@@ -231,6 +267,7 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
                            return a.x1 < b.x1;
                        })->x1;
     }
+    cacheBytes += BytesOf(text, result);
     return cache.emplace(RunsKey{font.identity, s, text}, std::move(result)).first->second;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace plat {
 
@@ -59,7 +60,15 @@ std::string Cp932ToUtf8(const std::string& bytes) {
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii && AsciiIsItself())
         return bytes;
-    return Decode(bytes).toStdString();
+    // The table decodes its names every idle frame, and the converter is slow
+    // to ask: what it gave for the names seen lately is kept.
+    static std::unordered_map<std::string, std::string> decoded;
+    auto found = decoded.find(bytes);
+    if (found != decoded.end())
+        return found->second;
+    if (decoded.size() >= 4096)
+        decoded.clear();
+    return decoded.emplace(bytes, Decode(bytes).toStdString()).first->second;
 }
 
 int Cp932Length(const std::string& utf8) {

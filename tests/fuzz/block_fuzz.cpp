@@ -41,7 +41,8 @@ void InitOnce() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     InitOnce();
-    BlockBytesArray bytes = EncodeBlock(DefaultRecords());
+    static const BlockBytesArray defaults = EncodeBlock(DefaultRecords());
+    BlockBytesArray bytes = defaults;
     std::memcpy(bytes.data(), data, std::min(size, bytes.size()));
     records = DecodeBlock(bytes);
     Check(EncodeBlock(records) == bytes);
