@@ -146,14 +146,31 @@ struct RunsKeyEqual {
     }
 };
 
-// The mask new texts are drawn on, kept from one text to the next: the paint
-// engine an image makes for its first painter stays with the image. Never
-// freed, so that it outlives the fonts' engines at exit.
-QImage& ScratchMask(int width, int height) {
-    static QImage* mask = new QImage;
-    if (mask->width() < width || mask->height() < height)
-        *mask = QImage(std::max(width, mask->width()), std::max(height, mask->height()),
-                       QImage::Format_Alpha8);
+// The mask new texts are drawn on, with a painter kept open on it from one
+// text to the next: opening a painter costs about as much as drawing a short
+// text. Made again only when a text needs a larger mask. Never freed, so that
+// it outlives the fonts' engines at exit.
+struct ScratchMask {
+    QImage image;
+    QPainter painter;
+    uchar* bits = nullptr;
+    qsizetype bytesPerLine = 0;
+
+    uchar* Row(int y) const { return bits + y * bytesPerLine; }
+};
+
+ScratchMask& MaskOfSize(int width, int height) {
+    static ScratchMask* mask = new ScratchMask;
+    if (mask->image.width() < width || mask->image.height() < height) {
+        if (mask->painter.isActive())
+            mask->painter.end();
+        mask->image = QImage(std::max(width, mask->image.width()),
+                             std::max(height, mask->image.height()), QImage::Format_Alpha8);
+        mask->bits = mask->image.bits();
+        mask->bytesPerLine = mask->image.bytesPerLine();
+        mask->painter.begin(&mask->image);
+        mask->painter.setPen(Qt::white);
+    }
     return *mask;
 }
 
@@ -231,23 +248,19 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
     const int margin = font.cellHeight; // glyphs may overhang their advance
     const int width = (metrics.horizontalAdvance(string) + 2 * margin) * s;
     const int height = (font.cellHeight + 2 * margin) * s;
-    QImage& mask = ScratchMask(width, height);
-    {
-        QPainter painter(&mask);
-        painter.setClipRect(0, 0, width, height);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(0, 0, width, height, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.scale(s, s);
-        painter.setFont(font.font);
-        painter.setPen(Qt::white);
-        painter.drawText(QPointF(margin, margin + font.ascent), string);
-    }
+    ScratchMask& mask = MaskOfSize(width, height);
+    // Only the part read below is cleared; ink the text leaves beyond it is
+    // never read, and cleared by the next text that reaches that far.
+    for (int y = 0; y < height; ++y)
+        std::memset(mask.Row(y), 0, std::size_t(width));
+    mask.painter.setTransform(QTransform::fromScale(s, s));
+    mask.painter.setFont(font.font);
+    mask.painter.drawText(QPointF(margin, margin + font.ascent), string);
     // Gathered in a kept vector and copied once at their final size.
     static std::vector<TextRun> runs;
     runs.clear();
     for (int y = 0; y < height; ++y) {
-        const uchar* row = mask.constScanLine(y);
+        const uchar* row = mask.Row(y);
         for (int x = NextCovered(row, 0, width); x < width;) {
             const int start = x;
             x = NextUncovered(row, x, width);
