@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -91,11 +93,14 @@ const FontData& ResolveFont(const std::string& face, int height, int weight, boo
 
 // Text in a hard-edged font, kept as runs of covered device pixels per string:
 // the table is written twenty times a second with the same few strings.
+// Half-size coordinates, so that a generation of the cache below holds twice
+// the texts: a kept text is at most MaskExtent device pixels each way.
 struct TextRun {
-    int y;
-    int x0;
-    int x1; // one past the last pixel
+    std::int16_t y;
+    std::int16_t x0;
+    std::int16_t x1; // one past the last pixel
 };
+constexpr int MaskExtent = std::numeric_limits<std::int16_t>::max();
 
 // Where a text was drawn and the stamp of the Canvas just after it: while no
 // tile under a run is written later, that run's pixels are still the text's.
@@ -246,8 +251,8 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
     const QString string = QString::fromUtf8(text.data(), int(text.size()));
     QFontMetrics metrics(font.font);
     const int margin = font.cellHeight; // glyphs may overhang their advance
-    const int width = (metrics.horizontalAdvance(string) + 2 * margin) * s;
-    const int height = (font.cellHeight + 2 * margin) * s;
+    const int width = std::min((metrics.horizontalAdvance(string) + 2 * margin) * s, MaskExtent);
+    const int height = std::min((font.cellHeight + 2 * margin) * s, MaskExtent);
     ScratchMask& mask = MaskOfSize(width, height);
     // Only the part read below is cleared; ink the text leaves beyond it is
     // never read, and cleared by the next text that reaches that far.
@@ -264,7 +269,8 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
         for (int x = NextCovered(row, 0, width); x < width;) {
             const int start = x;
             x = NextUncovered(row, x, width);
-            runs.push_back({y - margin * s, start - margin * s, x - margin * s});
+            runs.push_back({std::int16_t(y - margin * s), std::int16_t(start - margin * s),
+                            std::int16_t(x - margin * s)});
             x = NextCovered(row, x, width);
         }
     }
