@@ -29,9 +29,10 @@ constexpr int FinishDelayMs = 1500;
 
 GameHooks hooks{};
 
-void Call(void (*hook)()) {
+// A hook the shell may leave unset.
+template <typename... Params, typename... Args> void Call(void (*hook)(Params...), Args... args) {
     if (hook)
-        hook();
+        hook(args...);
 }
 
 int TruncatedRoot(int n) {
@@ -105,8 +106,7 @@ void OnPhaseTimer() {
     case GameState::Showing:
         plat::KillTimer(TimerCountdown);
         MaskBoard();
-        if (hooks.NumbersCovered)
-            hooks.NumbersCovered(false);
+        Call(hooks.NumbersCovered, false);
         break;
     case GameState::Finished:
         Call(hooks.GameFinished);
@@ -123,8 +123,7 @@ void OnBoardRelease(int x, int y) {
         plat::KillTimer(TimerPhase);
         plat::KillTimer(TimerCountdown);
         MaskBoard();
-        if (hooks.NumbersCovered)
-            hooks.NumbersCovered(true);
+        Call(hooks.NumbersCovered, true);
         break;
     case GameState::Masked:
     case GameState::Answering:
@@ -163,8 +162,7 @@ void OnCorrectBox() {
         return;
 
     // Round complete.
-    if (hooks.RoundJudged)
-        hooks.RoundJudged(true, 0);
+    Call(hooks.RoundJudged, true, 0);
     DrawCircleMark();
     if (soundOn != 0)
         plat::MessageBeep();
@@ -189,8 +187,7 @@ void OnWrongBox(int k) {
         DrawNumber(i);
     }
     DrawCrossMark(k);
-    if (hooks.RoundJudged)
-        hooks.RoundJudged(false, k + 1); // box k hid the number k + 1
+    Call(hooks.RoundJudged, false, k + 1); // box k hid the number k + 1
     gameState = GameState::Pause;
     plat::SetTimer(TimerPhase, FailurePauseMs);
 }

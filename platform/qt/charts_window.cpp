@@ -3,6 +3,7 @@
 // categories, a column of figures, and buttons that save the charts as a PNG
 // picture and open a folder in the desktop's file manager.
 #include "platform/charts.h"
+#include "platform/clock.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QBarCategoryAxis>
@@ -81,7 +82,7 @@ QChartView* MakeTimeChart(const TimeChart& described) {
     // Without games the axis shows the last month; a single day is widened
     // so that its points do not sit on the edge.
     if (!any) {
-        last = QDateTime::currentMSecsSinceEpoch();
+        last = PosixTime() * 1000;
         first = last - 30LL * 86400 * 1000;
     }
     if (last - first < 86400LL * 1000) {
