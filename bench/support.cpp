@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "platform/fake/fake.h"
+#include "records/records_file.h"
 #include "tests/support/scratch_folder.h"
 
 #include <cstdlib>
@@ -17,5 +18,8 @@ void OpenGameInTempDir() {
         ready = !EnterScratchFolder("perunoka-bench").empty();
     fake::Reset();
     ResetShell();
+    // The last window's records file, still open and locked, would make this
+    // one find the folder held by another copy of the game and quit at once.
+    ResetRecordsFile();
     fake::Start(MainWindowDesc(), MainWindowHandlers());
 }

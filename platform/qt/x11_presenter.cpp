@@ -187,6 +187,7 @@ class X11Presenter final : public Presenter {
     bool fencePending_ = false;
     unsigned int fence_ = 0;
     std::vector<xcb_void_cookie_t> puts_; // checked once the fence is in
+    std::vector<xcb_rectangle_t> clip_;   // the rectangles of the last put
 };
 
 bool X11Presenter::FitSegment(int width, int height) {
@@ -236,22 +237,44 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
     const int s = int(canvas.devicePixelRatio());
     const QRect whole(0, 0, width, height);
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
+    clip_.clear();
+    QRect bounds;
     for (const QRect& r : region) {
         const QRect area = DeviceRect(r, s) & whole;
         if (area.isEmpty())
             continue;
         CopyRows(canvas, area, segment_.memory, stride, QPoint());
-        puts_.push_back(xcb_shm_put_image_checked(
-            connection_, window, gc_, std::uint16_t(width), std::uint16_t(height),
-            std::uint16_t(area.x()), std::uint16_t(area.y()), std::uint16_t(area.width()),
-            std::uint16_t(area.height()), std::int16_t(area.x()), std::int16_t(area.y()), depth_,
-            XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_.id, 0));
+        clip_.push_back({std::int16_t(area.x()), std::int16_t(area.y()),
+                         std::uint16_t(area.width()), std::uint16_t(area.height())});
+        bounds |= area;
     }
-    if (!puts_.empty()) {
-        fence_ = xcb_get_input_focus(connection_).sequence;
-        fencePending_ = true;
-        xcb_flush(connection_);
+    if (clip_.empty())
+        return true;
+    // A clip list too long for one request (a region of many thousands of
+    // rectangles, which the board never makes) gives way to the whole box.
+    const std::size_t longest =
+        (std::size_t(xcb_get_maximum_request_length(connection_)) * 4 - 12) / 8;
+    if (clip_.size() > longest) {
+        CopyRows(canvas, bounds, segment_.memory, stride, QPoint());
+        clip_.assign(1, {std::int16_t(bounds.x()), std::int16_t(bounds.y()),
+                         std::uint16_t(bounds.width()), std::uint16_t(bounds.height())});
     }
+    // One put of the box around the region, clipped to the region's own
+    // rectangles: the server's cost follows its requests as much as the
+    // pixels it copies, and an idle frame changes seventy-odd small areas.
+    // Scaling and cutting to the board keep a region's rectangles in bands,
+    // top to bottom and left to right within a band, as the clip expects.
+    puts_.push_back(xcb_set_clip_rectangles_checked(connection_, XCB_CLIP_ORDERING_YX_BANDED, gc_,
+                                                    0, 0, std::uint32_t(clip_.size()),
+                                                    clip_.data()));
+    puts_.push_back(xcb_shm_put_image_checked(
+        connection_, window, gc_, std::uint16_t(width), std::uint16_t(height),
+        std::uint16_t(bounds.x()), std::uint16_t(bounds.y()), std::uint16_t(bounds.width()),
+        std::uint16_t(bounds.height()), std::int16_t(bounds.x()), std::int16_t(bounds.y()), depth_,
+        XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_.id, 0));
+    fence_ = xcb_get_input_focus(connection_).sequence;
+    fencePending_ = true;
+    xcb_flush(connection_);
     return true;
 }
 
