@@ -149,15 +149,24 @@ void DropSegment(xcb_connection_t* c, Segment& segment) {
     segment = Segment{};
 }
 
+// A connection of the presenter's own, beside Qt's. Replies on Qt's
+// connection wake its event thread, and the fence after every present would
+// do so twenty times a second on the idle screen; replies here wait, unread,
+// until the next present claims them.
+struct ConnectionCloser {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+using OwnConnection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
+
 class X11Presenter final : public Presenter {
   public:
-    // `segment` holds the board at its device resolution.
-    X11Presenter(xcb_connection_t* c, QWidget& board, std::uint8_t depth, Segment segment,
-                 int width, int height)
-        : connection_(c), board_(board), depth_(depth), gc_(xcb_generate_id(c)), segment_(segment),
-          width_(width), height_(height) {
+    // `segment`, on `c`, holds the board at its device resolution.
+    X11Presenter(OwnConnection c, QWidget& board, std::uint8_t depth, Segment segment, int width,
+                 int height)
+        : own_(std::move(c)), connection_(own_.get()), board_(board), depth_(depth),
+          gc_(xcb_generate_id(connection_)), segment_(segment), width_(width), height_(height) {
         const std::uint32_t noExposures = 0;
-        xcb_create_gc(c, gc_, xcb_window_t(board.winId()), XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     }
     ~X11Presenter() override {
         WaitUntilShown();
@@ -176,8 +185,10 @@ class X11Presenter final : public Presenter {
   private:
     bool FitSegment(int width, int height);
 
+    OwnConnection own_;
     xcb_connection_t* connection_;
     QWidget& board_;
+    xcb_window_t window_ = xcb_window_t(board_.internalWinId());
     std::uint8_t depth_;
     std::uint32_t gc_;
     Segment segment_;
@@ -234,6 +245,11 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
     const xcb_window_t window = xcb_window_t(board_.internalWinId());
     if (!window)
         return false;
+    if (window != window_) {
+        // Made on Qt's connection: the server must have it before ours names it.
+        RoundTripToX11Server();
+        window_ = window;
+    }
     const int s = int(canvas.devicePixelRatio());
     const QRect whole(0, 0, width, height);
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
@@ -282,10 +298,13 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
 
 std::unique_ptr<Presenter> MakeX11Presenter(QWidget& board) {
     // QT_XCB_NO_MITSHM asks Qt to stay off shared memory; so do we.
-    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") || !X11Connection())
         return nullptr;
-    xcb_connection_t* c = X11Connection();
-    if (!c)
+    // DISPLAY names the server Qt uses unless it was given another on the
+    // command line; the board's window, looked up below, tells.
+    OwnConnection own(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* c = own.get();
+    if (xcb_connection_has_error(c))
         return nullptr;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
     if (!shm || !shm->present)
@@ -305,12 +324,15 @@ std::unique_ptr<Presenter> MakeX11Presenter(QWidget& board) {
     // level's backing store, which the server clips around the board.
     board.setAttribute(Qt::WA_DontCreateNativeAncestors);
     board.setAttribute(Qt::WA_NativeWindow);
-    const std::uint8_t depth = WindowDepth(c, xcb_window_t(board.winId()));
+    const xcb_window_t window = xcb_window_t(board.winId());
+    RoundTripToX11Server();
+    // Not there on the server our connection reached: Qt is on another.
+    const std::uint8_t depth = WindowDepth(c, window);
     if (!depth) {
         DropSegment(c, segment);
         return nullptr;
     }
-    return std::make_unique<X11Presenter>(c, board, depth, segment, width, height);
+    return std::make_unique<X11Presenter>(std::move(own), board, depth, segment, width, height);
 }
 
 } // namespace plat::qt
