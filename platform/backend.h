@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace plat::backend {
@@ -12,6 +13,15 @@ namespace plat::backend {
 int CanvasScale();
 // A part of the board must be shown again; `rect` is in board pixels.
 void CanvasInvalidated(const Rect& rect);
+
+// Memory the display shows the Canvas from, for a Canvas of deviceWidth x
+// deviceHeight device pixels: 32 bits each, row after row with no gap. Null
+// where the Canvas keeps memory of its own. The display may still be reading
+// it when the Canvas is made; this returns once it has finished.
+std::uint32_t* CanvasMemory(int deviceWidth, int deviceHeight);
+// Returns once the display has read everything it was last given of that
+// memory. The Canvas calls it before its first write after CanvasBeingRead().
+void WaitUntilCanvasRead();
 
 // The parts of `rect` whose pixels changed since they were last taken: what a
 // repaint of `rect` really has to copy. Implemented by the canvas.

@@ -109,7 +109,7 @@ FontData& FontOf(int id) {
 enum class ShapeKind { Rect, RoundRect, Ellipse };
 
 static QPainterPath ShapePath(ShapeKind kind, int l, int t, int r, int b, double rx, double ry,
-                       double inset) {
+                              double inset) {
     QRectF rect(l + inset, t + inset, (r - l) - 2 * inset, (b - t) - 2 * inset);
     QPainterPath path;
     if (rect.width() <= 0 || rect.height() <= 0)

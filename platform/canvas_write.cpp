@@ -3,6 +3,7 @@
 // open on it for its whole life, and every write to them. See canvas_write.h.
 #include "platform/canvas_write.h"
 
+#include "platform/backend.h"
 #include "platform/canvas_image.h"
 #include "platform/canvas_state.h"
 
@@ -23,10 +24,35 @@ struct Surface {
     std::uint32_t* bits = nullptr;
     Geometry geometry;
     std::unique_ptr<QPainter> painter;
+    bool beingRead = false; // the display may be reading the pixels
 };
 
 std::unique_ptr<Surface> surface;
 bool shortcuts = true;
+
+// Every write starts here: pixels the display is reading are not changed
+// under it.
+void BeginWrite() {
+    assert(surface);
+    if (surface->beingRead) {
+        surface->beingRead = false;
+        backend::WaitUntilCanvasRead();
+    }
+}
+
+// Takes `image` as the surface's pixels, with the painter on them.
+void UseImage(QImage image) {
+    if (surface->painter)
+        surface->painter->end();
+    surface->image = std::move(image);
+    surface->image.setDevicePixelRatio(surface->geometry.scale);
+    surface->bits = reinterpret_cast<std::uint32_t*>(surface->image.bits());
+    surface->geometry.stride = std::ptrdiff_t(surface->image.bytesPerLine() / 4);
+    surface->painter = std::make_unique<QPainter>(&surface->image);
+    surface->painter->setRenderHint(QPainter::Antialiasing, false);
+    surface->painter->setRenderHint(QPainter::TextAntialiasing, true);
+    surface->painter->setBackgroundMode(Qt::TransparentMode);
+}
 
 } // namespace
 
@@ -34,20 +60,16 @@ void CreateSurface(int width, int height, int scale) {
     DestroySurface();
     surface = std::make_unique<Surface>();
     ResetDamage(width, height, scale);
-    surface->image = QImage(width * scale, height * scale, QImage::Format_RGB32);
-    surface->image.setDevicePixelRatio(scale);
-    surface->image.fill(Qt::white);
-    surface->bits = reinterpret_cast<std::uint32_t*>(surface->image.bits());
-    surface->geometry = {width,
-                         height,
-                         scale,
-                         surface->image.width(),
-                         surface->image.height(),
-                         std::ptrdiff_t(surface->image.bytesPerLine() / 4)};
-    surface->painter = std::make_unique<QPainter>(&surface->image);
-    surface->painter->setRenderHint(QPainter::Antialiasing, false);
-    surface->painter->setRenderHint(QPainter::TextAntialiasing, true);
-    surface->painter->setBackgroundMode(Qt::TransparentMode);
+    const int deviceWidth = width * scale, deviceHeight = height * scale;
+    surface->geometry = {width, height, scale, deviceWidth, deviceHeight, deviceWidth};
+    // Where the display reads from memory of its own, the Canvas lives in it,
+    // and nothing is copied on the way to the screen.
+    std::uint32_t* shared = backend::CanvasMemory(deviceWidth, deviceHeight);
+    QImage image = shared ? QImage(reinterpret_cast<uchar*>(shared), deviceWidth, deviceHeight,
+                                   deviceWidth * 4, QImage::Format_RGB32)
+                          : QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    UseImage(std::move(image));
 }
 
 void DestroySurface() {
@@ -76,7 +98,7 @@ bool Shortcuts() {
 }
 
 void FillBoardRect(const Rect& rect, Colour colour) {
-    assert(surface);
+    BeginWrite();
     surface->painter->fillRect(
         QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
         ToQColor(colour));
@@ -84,13 +106,13 @@ void FillBoardRect(const Rect& rect, Colour colour) {
 }
 
 void Paint(const Rect& bounds, const std::function<void(QPainter&)>& draw) {
-    assert(surface);
+    BeginWrite();
     draw(*surface->painter);
     AddDamage(bounds);
 }
 
 PixelWrite::PixelWrite(Colour colour) : argb_(0xFF000000u | colour), marks_(BeginMarking()) {
-    assert(surface);
+    BeginWrite();
 }
 
 void PixelWrite::Block(int x, int y) {
@@ -173,6 +195,18 @@ Colour CanvasPixel(int x, int y) {
 
 const QImage* CanvasImage() {
     return SurfaceImage();
+}
+
+void CanvasBeingRead() {
+    if (surface)
+        surface->beingRead = true;
+}
+
+void MoveCanvasToOwnMemory() {
+    if (!surface)
+        return;
+    surface->beingRead = false;
+    UseImage(surface->image.copy());
 }
 
 } // namespace plat

@@ -6,11 +6,16 @@
 // cell height.
 #include "platform/backend.h"
 #include "platform/canvas.h"
+#include "platform/canvas_image.h"
 #include "platform/fake/fake.h"
 #include "tests/support/pixels.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -205,5 +210,102 @@ TEST(CanvasDamage, OnlyChangedPixelsNeedShowingAgain) {
     plat::DeleteObject(font);
     plat::DeleteCanvas();
 }
+
+// A Canvas in memory the display reads from: whatever draws on it first waits
+// for the display to finish reading, before a single pixel changes.
+class CanvasInSharedMemory : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        fake::Reset();
+        fake::SetScale(GetParam());
+        fake::ShareCanvasMemory(true);
+        plat::CreateCanvas(639, 479);
+    }
+    void TearDown() override {
+        plat::DeleteCanvas();
+        fake::Reset();
+    }
+};
+
+struct Drawing {
+    const char* name;
+    std::function<void()> draw;
+    std::function<void()> before = [] {};
+};
+
+const plat::Point chainPoints[] = {{5, 7}, {300, 123}, {17, 400}, {5, 7}};
+int chainCounts[] = {4};
+
+const Drawing drawings[] = {
+    {"PatBlt", [] { plat::PatBlt(10, 10, 50, 50); }},
+    {"FillRect",
+     [] {
+         plat::FillRect({5, 5, 9, 9}, plat::GetStockObject(StockBrush::Black));
+     }},
+    {"Rectangle", [] { plat::Rectangle(10, 20, 30, 25); }},
+    {"Ellipse", [] { plat::Ellipse(100, 100, 200, 150); }},
+    {"Polyline", [] { plat::Polyline(chainPoints, 4); }},
+    {"PolyPolyline", [] { plat::PolyPolyline(chainPoints, chainCounts, 1); }},
+    // A copy of a chain drawn before is written from that chain's pixels.
+    {"recorded chain",
+     [] {
+         const plat::Point moved[] = {{200, 200}, {207, 197}, {209, 206}, {200, 200}};
+         plat::PolyPolyline(moved, chainCounts, 1);
+     },
+     [] {
+         const plat::Point first[] = {{100, 100}, {107, 97}, {109, 106}, {100, 100}};
+         plat::PolyPolyline(first, chainCounts, 1);
+     }},
+    {"TextOut", [] { plat::TextOut(300, 300, "Tiger 123"); }},
+};
+
+TEST_P(CanvasInSharedMemory, EveryDrawingWaitsForTheDisplayBeforeItWrites) {
+    for (const Drawing& drawing : drawings) {
+        SCOPED_TRACE(drawing.name);
+        SetUp();
+        ASSERT_EQ(plat::CanvasImage()->constBits(),
+                  reinterpret_cast<const uchar*>(fake::SharedCanvasMemory().data()));
+        plat::SelectObject(plat::GetStockObject(StockPen::Black));
+        plat::SelectObject(plat::GetStockObject(StockBrush::Black));
+        drawing.before();
+        EXPECT_EQ(fake::CanvasReadWaits(), 0);
+        plat::CanvasBeingRead();
+        const std::vector<std::uint32_t> before = fake::SharedCanvasMemory();
+        drawing.draw();
+        EXPECT_EQ(fake::CanvasReadWaits(), 1);
+        EXPECT_EQ(fake::PixelsAtLastReadWait(), before)
+            << "pixels changed before the display had finished reading them";
+        EXPECT_NE(fake::SharedCanvasMemory(), before) << "drawn elsewhere than the shared memory";
+        plat::SelectObject(plat::GetStockObject(StockPen::White));
+        plat::SelectObject(plat::GetStockObject(StockBrush::White));
+        drawing.draw();
+        EXPECT_EQ(fake::CanvasReadWaits(), 1) << "waited with nothing to wait for";
+    }
+}
+
+// When the memory is about to go, the Canvas moves out with its pixels, and
+// draws on in memory of its own.
+TEST_P(CanvasInSharedMemory, MovingOutKeepsThePixels) {
+    plat::SelectObject(plat::GetStockObject(StockPen::Black));
+    plat::Polyline(chainPoints, 4);
+    plat::TextOut(300, 300, "Tiger");
+    const QImage shared = plat::CanvasImage()->copy();
+    plat::CanvasBeingRead();
+    plat::MoveCanvasToOwnMemory();
+    const std::vector<std::uint32_t> left = fake::SharedCanvasMemory();
+    ASSERT_NE(plat::CanvasImage()->constBits(),
+              reinterpret_cast<const uchar*>(fake::SharedCanvasMemory().data()));
+    EXPECT_EQ(*plat::CanvasImage(), shared);
+    EXPECT_EQ(plat::CanvasImage()->devicePixelRatio(), GetParam());
+
+    const int waits = fake::CanvasReadWaits();
+    plat::SelectObject(plat::GetStockObject(StockBrush::Black));
+    plat::Rectangle(10, 20, 30, 25);
+    EXPECT_TRUE(Filled({10, 20, 30, 25}, Black));
+    EXPECT_EQ(fake::CanvasReadWaits(), waits);
+    EXPECT_EQ(fake::SharedCanvasMemory(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CanvasInSharedMemory, testing::Values(1, 2));
 
 } // namespace

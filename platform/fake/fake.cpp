@@ -60,6 +60,10 @@ struct World {
     std::uint32_t lastPresent = 0;
     std::int64_t posixTime = 1;
     std::vector<plat::Rect> heldInvalidations;
+    bool shareCanvas = false;
+    std::vector<std::uint32_t> sharedCanvas;
+    int canvasReadWaits = 0;
+    std::vector<std::uint32_t> pixelsAtReadWait;
     std::function<void()> script;
     int dialogs = 0;
     std::string lastCaption;
@@ -329,6 +333,22 @@ int DialogSliderPosition() {
     return world.dialog.sliderPos;
 }
 
+void ShareCanvasMemory(bool on) {
+    world.shareCanvas = on;
+}
+
+const std::vector<std::uint32_t>& SharedCanvasMemory() {
+    return world.sharedCanvas;
+}
+
+int CanvasReadWaits() {
+    return world.canvasReadWaits;
+}
+
+const std::vector<std::uint32_t>& PixelsAtLastReadWait() {
+    return world.pixelsAtReadWait;
+}
+
 } // namespace fake
 
 namespace plat {
@@ -351,6 +371,18 @@ void CanvasInvalidated(const Rect& rect) {
         world.shown.push_back(part);
         world.lastPresent = CurrentTick();
     }
+}
+
+std::uint32_t* CanvasMemory(int deviceWidth, int deviceHeight) {
+    if (!world.shareCanvas)
+        return nullptr;
+    world.sharedCanvas.assign(std::size_t(deviceWidth) * std::size_t(deviceHeight), 0);
+    return world.sharedCanvas.data();
+}
+
+void WaitUntilCanvasRead() {
+    ++world.canvasReadWaits;
+    world.pixelsAtReadWait = world.sharedCanvas;
 }
 
 } // namespace backend

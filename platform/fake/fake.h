@@ -64,6 +64,14 @@ const std::vector<plat::Rect>& Invalidations();
 const std::vector<plat::Rect>& Shown();
 void ClearInvalidations();
 
+// Canvases made from now on live in memory of the fake display's own, as the
+// X11 presenter's do. Each wait for the display to finish reading it is
+// counted, and the memory as it was then is kept.
+void ShareCanvasMemory(bool on);
+const std::vector<std::uint32_t>& SharedCanvasMemory();
+int CanvasReadWaits();
+const std::vector<std::uint32_t>& PixelsAtLastReadWait();
+
 // Dialogs: `script` runs while the next dialog is open, after its OnInit. A
 // dialog the script leaves open is cancelled.
 void OnNextDialog(std::function<void()> script);

@@ -85,6 +85,10 @@ void BoardWidget::WaitUntilShown() {
     lastPresentTick_ = plat::TickCount();
 }
 
+std::uint32_t* BoardWidget::CanvasMemory(int deviceWidth, int deviceHeight) {
+    return presenter_ ? presenter_->CanvasMemory(deviceWidth, deviceHeight) : nullptr;
+}
+
 std::uint32_t BoardWidget::LastPresentTick() const {
     return lastPresentTick_;
 }
@@ -279,6 +283,15 @@ int CanvasScale() {
 void CanvasInvalidated(const Rect& rect) {
     if (qt::Window())
         qt::Window()->Board()->Invalidate(rect);
+}
+
+std::uint32_t* CanvasMemory(int deviceWidth, int deviceHeight) {
+    return qt::Window() ? qt::Window()->Board()->CanvasMemory(deviceWidth, deviceHeight) : nullptr;
+}
+
+void WaitUntilCanvasRead() {
+    if (qt::Window())
+        qt::Window()->Board()->WaitUntilShown();
 }
 
 } // namespace backend

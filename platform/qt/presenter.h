@@ -7,6 +7,7 @@
 
 #include <QRegion>
 
+#include <cstdint>
 #include <memory>
 
 class QImage;
@@ -29,6 +30,14 @@ class Presenter {
     // Returns once the display server has put everything presented so far on
     // the screen, as far as this path can tell.
     virtual void WaitUntilShown() = 0;
+    // Memory this presenter shows the Canvas from without copying it, for a
+    // Canvas of width x height device pixels (see backend::CanvasMemory), or
+    // null. A presenter that gave it moves the Canvas out before it goes.
+    virtual std::uint32_t* CanvasMemory(int width, int height) {
+        static_cast<void>(width);
+        static_cast<void>(height);
+        return nullptr;
+    }
 };
 
 // Paints through QPainter into the backing store, one rectangle of the region

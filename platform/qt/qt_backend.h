@@ -47,6 +47,9 @@ class BoardWidget : public QWidget {
     const char* PresenterName() const;
     // Returns once what was painted is on the screen.
     void WaitUntilShown();
+    // Memory the presenter would show a Canvas of this size from (see
+    // backend::CanvasMemory), or null.
+    std::uint32_t* CanvasMemory(int deviceWidth, int deviceHeight);
     // The tick of the last repaint on the screen (see plat::LastPresentTick).
     std::uint32_t LastPresentTick() const;
     QPaintEngine* paintEngine() const override;

@@ -3,6 +3,7 @@
 // tells when the server has read them. See x11_presenter.h.
 #include "platform/qt/x11_presenter.h"
 
+#include "platform/canvas_image.h"
 #include "platform/qt/pixel_rows.h"
 #include "platform/qt/x11_connection.h"
 
@@ -170,6 +171,8 @@ class X11Presenter final : public Presenter {
     }
     ~X11Presenter() override {
         WaitUntilShown();
+        if (HoldsCanvas())
+            MoveCanvasToOwnMemory();
         DropSegment(connection_, segment_);
         xcb_free_gc(connection_, gc_);
         xcb_flush(connection_);
@@ -181,9 +184,20 @@ class X11Presenter final : public Presenter {
     bool PaintsOnScreen() const override { return true; }
     bool Present(QWidget& board, const QImage& canvas, const QRegion& region) override;
     void WaitUntilShown() override;
+    // The segment itself: the Canvas is drawn where the server reads it.
+    std::uint32_t* CanvasMemory(int width, int height) override {
+        if (failed_ || !FitSegment(width, height))
+            return nullptr;
+        WaitUntilShown();
+        return reinterpret_cast<std::uint32_t*>(segment_.memory);
+    }
 
   private:
     bool FitSegment(int width, int height);
+    bool HoldsCanvas() const {
+        const QImage* canvas = CanvasImage();
+        return canvas && segment_.memory && canvas->constBits() == segment_.memory;
+    }
 
     OwnConnection own_;
     xcb_connection_t* connection_;
@@ -239,7 +253,8 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
         return false;
     const int width = canvas.width();
     const int height = canvas.height();
-    if (!FitSegment(width, height))
+    const bool inSegment = HoldsCanvas();
+    if (!inSegment && !FitSegment(width, height))
         return false;
     // Asked each time: Qt may give the widget a new window.
     const xcb_window_t window = xcb_window_t(board_.internalWinId());
@@ -259,7 +274,8 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
         const QRect area = DeviceRect(r, s) & whole;
         if (area.isEmpty())
             continue;
-        CopyRows(canvas, area, segment_.memory, stride, QPoint());
+        if (!inSegment)
+            CopyRows(canvas, area, segment_.memory, stride, QPoint());
         clip_.push_back({std::int16_t(area.x()), std::int16_t(area.y()),
                          std::uint16_t(area.width()), std::uint16_t(area.height())});
         bounds |= area;
@@ -271,7 +287,8 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
     const std::size_t longest =
         (std::size_t(xcb_get_maximum_request_length(connection_)) * 4 - 12) / 8;
     if (clip_.size() > longest) {
-        CopyRows(canvas, bounds, segment_.memory, stride, QPoint());
+        if (!inSegment)
+            CopyRows(canvas, bounds, segment_.memory, stride, QPoint());
         clip_.assign(1, {std::int16_t(bounds.x()), std::int16_t(bounds.y()),
                          std::uint16_t(bounds.width()), std::uint16_t(bounds.height())});
     }
@@ -291,6 +308,9 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
     fence_ = xcb_get_input_focus(connection_).sequence;
     fencePending_ = true;
     xcb_flush(connection_);
+    // The server reads the Canvas itself until the fence: its next write waits.
+    if (inSegment)
+        CanvasBeingRead();
     return true;
 }
 
