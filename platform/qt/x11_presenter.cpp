@@ -12,6 +12,7 @@
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <bit>
 #include <cmath>
@@ -235,8 +236,15 @@ void X11Presenter::WaitUntilShown() {
     if (!fencePending_)
         return;
     fencePending_ = false;
-    std::free(
-        xcb_get_input_focus_reply(connection_, xcb_get_input_focus_cookie_t{fence_}, nullptr));
+    // Mostly the reply has long arrived, and one read without a poll first
+    // takes it in.
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(connection_, fence_, &reply, &error))
+        reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus_cookie_t{fence_}, nullptr);
+    std::free(reply);
+    std::free(error);
     for (xcb_void_cookie_t put : puts_) {
         if (xcb_generic_error_t* error = xcb_request_check(connection_, put)) {
             std::free(error);
