@@ -21,16 +21,18 @@ openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
 
-hz=$(getconf CLK_TCK)
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Microseconds on a CPU of all of PID's threads, from the scheduler's own
+# count: the clock-tick counts of /proc/PID/stat are too coarse for a client
+# that runs 0.2 % of the time.
+cpu_us() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s / 1000 }'; }
 # Percent of one core that PID and the X server used over the next $seconds.
 cost() {
   local p0 x0 p1 x1
-  p0=$(ticks "$1"); x0=$(ticks "$xvfb_pid")
+  p0=$(cpu_us "$1"); x0=$(cpu_us "$xvfb_pid")
   sleep "$seconds"
-  p1=$(ticks "$1"); x1=$(ticks "$xvfb_pid")
-  awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "%.3f %.3f %.3f", 100 * p / hz / s, 100 * x / hz / s, 100 * (p + x) / hz / s }'
+  p1=$(cpu_us "$1"); x1=$(cpu_us "$xvfb_pid")
+  awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v s="$seconds" \
+    'BEGIN { printf "%.3f %.3f %.3f", p / s / 1e4, x / s / 1e4, (p + x) / s / 1e4 }'
 }
 report() { # what, "client server total", reference total
   read -r client server total <<<"$2"
