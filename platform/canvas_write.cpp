@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Canvas's pixels: a QImage at device resolution with one QPainter kept
-// open on it for its whole life, and every write to them. See canvas_write.h.
+// open on it (made anew only when the pixels move), and every write to them.
+// See canvas_write.h.
 #include "platform/canvas_write.h"
 
 #include "platform/backend.h"

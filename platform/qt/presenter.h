@@ -33,11 +33,7 @@ class Presenter {
     // Memory this presenter shows the Canvas from without copying it, for a
     // Canvas of width x height device pixels (see backend::CanvasMemory), or
     // null. A presenter that gave it moves the Canvas out before it goes.
-    virtual std::uint32_t* CanvasMemory(int width, int height) {
-        static_cast<void>(width);
-        static_cast<void>(height);
-        return nullptr;
-    }
+    virtual std::uint32_t* CanvasMemory(int /*width*/, int /*height*/) { return nullptr; }
 };
 
 // Paints through QPainter into the backing store, one rectangle of the region

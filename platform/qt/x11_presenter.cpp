@@ -151,6 +151,11 @@ void DropSegment(xcb_connection_t* c, Segment& segment) {
     segment = Segment{};
 }
 
+xcb_rectangle_t ClipRectangle(const QRect& r) {
+    return {std::int16_t(r.x()), std::int16_t(r.y()), std::uint16_t(r.width()),
+            std::uint16_t(r.height())};
+}
+
 // A connection of the presenter's own, beside Qt's. Replies on Qt's
 // connection wake its event thread, and the fence after every present would
 // do so twenty times a second on the idle screen; replies here wait, unread,
@@ -284,8 +289,7 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
             continue;
         if (!inSegment)
             CopyRows(canvas, area, segment_.memory, stride, QPoint());
-        clip_.push_back({std::int16_t(area.x()), std::int16_t(area.y()),
-                         std::uint16_t(area.width()), std::uint16_t(area.height())});
+        clip_.push_back(ClipRectangle(area));
         bounds |= area;
     }
     if (clip_.empty())
@@ -297,8 +301,7 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
     if (clip_.size() > longest) {
         if (!inSegment)
             CopyRows(canvas, bounds, segment_.memory, stride, QPoint());
-        clip_.assign(1, {std::int16_t(bounds.x()), std::int16_t(bounds.y()),
-                         std::uint16_t(bounds.width()), std::uint16_t(bounds.height())});
+        clip_.assign(1, ClipRectangle(bounds));
     }
     // One put of the box around the region, clipped to the region's own
     // rectangles: the server's cost follows its requests as much as the
