@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -29,19 +30,31 @@ std::string Seconds(double seconds) {
 }
 
 std::string CurrentFolder() {
-    std::string path(4096, '\0');
-    if (!getcwd(path.data(), path.size()))
+    // However long the path: the C library sizes it.
+    char* path = getcwd(nullptr, 0);
+    if (!path)
         return ".";
-    path.resize(path.find('\0'));
-    return path;
+    std::string folder = path;
+    std::free(path);
+    return folder;
 }
 
 } // namespace
 
-plat::ChartsWindow DescribeHistory(const HistorySummary& summary) {
+plat::ChartsWindow HistoryWindowFrame() {
     plat::ChartsWindow window;
     window.title = "成績";
+    window.loadingText = "記録を読んでいます…";
+    window.saveButton = "PNG で保存(&S)...";
+    window.saveCaption = "成績を PNG で保存";
+    window.saveFileName = "perunoka-history.png";
+    window.folderButton = "フォルダーを開く(&F)";
+    window.folder = CurrentFolder();
+    window.closeButton = "閉じる";
+    return window;
+}
 
+void DescribeHistory(const HistorySummary& summary, int tenthTime, plat::ChartsWindow& window) {
     window.times.title = "完走したゲームのタイム";
     window.times.valueAxis = "秒";
     for (int level = LevelEasy; level <= LevelHard; ++level) {
@@ -53,7 +66,7 @@ plat::ChartsWindow DescribeHistory(const HistorySummary& summary) {
     }
     // The time a game must beat to enter the hall of fame.
     window.times.referenceName = "殿堂の10位";
-    window.times.reference = records.rows[TableRows - 1].time;
+    window.times.reference = tenthTime;
 
     plat::BarChart passed;
     passed.title = "箱の数ごとの成功率";
@@ -93,16 +106,13 @@ plat::ChartsWindow DescribeHistory(const HistorySummary& summary) {
         window.figures.push_back(
             {"読めなかった行", std::to_string(summary.badRoundLines) + " (qp_rounds.csv), " +
                                    std::to_string(summary.badGameLines) + " (qp_games.csv)"});
-
-    window.saveButton = "PNG で保存(&S)...";
-    window.saveCaption = "成績を PNG で保存";
-    window.saveFileName = "perunoka-history.png";
-    window.folderButton = "フォルダーを開く(&F)";
-    window.folder = CurrentFolder();
-    window.closeButton = "閉じる";
-    return window;
 }
 
 void HistoryWindow() {
-    plat::ShowChartsWindow(DescribeHistory(ReadHistory()));
+    // Taken now: the fill runs on another thread and must not read the table.
+    const int tenthTime = records.rows[TableRows - 1].time;
+    plat::ShowChartsWindow(HistoryWindowFrame(),
+                           [tenthTime](plat::ChartsWindow& window, const plat::StopFlag& stopped) {
+                               DescribeHistory(ReadHistory(&stopped), tenthTime, window);
+                           });
 }

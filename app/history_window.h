@@ -6,7 +6,11 @@
 #include "history/history_summary.h"
 #include "platform/charts.h"
 
-// The window's charts, figures and texts for a history.
-plat::ChartsWindow DescribeHistory(const HistorySummary& summary);
-// Menu 成績: reads the history and opens the window over the main window.
+// The window's title, buttons and folder, before its history is read.
+plat::ChartsWindow HistoryWindowFrame();
+// Fills in the charts and figures for a history; `tenthTime` is the time a
+// game must beat to enter the hall of fame.
+void DescribeHistory(const HistorySummary& summary, int tenthTime, plat::ChartsWindow& window);
+// Menu 成績: opens the window over the main window at once and reads the
+// history for it in the background.
 void HistoryWindow();

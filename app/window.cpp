@@ -12,6 +12,7 @@
 #include "history/training_log.h"
 #include "idle/hall_of_fame.h"
 #include "idle/idle_frame.h"
+#include "platform/background.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
@@ -28,6 +29,7 @@ constexpr const char* BusyText =
 constexpr const char* AboutText = "ペルノカ Ver1.02";
 constexpr const char* AboutNotice = "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム";
 constexpr const char* HelpFile = "Qp_help.hlp";
+constexpr int HistoryExitWaitMs = 1000;
 
 void OnDestroy() {
     SaveAndQuit();
@@ -82,6 +84,10 @@ void SaveAndQuit() {
     if (quitting)
         return;
     LogGameAbandoned();
+    // The history's last rows first, so that a copy started once the records
+    // are let go finds them in; a disk that does not take them in time costs
+    // only those rows.
+    plat::FinishBackgroundJobs(HistoryExitWaitMs);
     SaveRecords();
     plat::DeleteCanvas();
     DeleteDrawingObjects();

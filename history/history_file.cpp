@@ -1,56 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/history_file.h"
 
+#include "history/history_lines.h"
 #include "history/history_rows.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 namespace {
 
-// The file's last `size` bytes at most.
-std::string Tail(int fd, off_t fileSize, off_t size) {
-    const off_t from = fileSize > size ? fileSize - size : 0;
-    std::string text(std::size_t(fileSize - from), '\0');
-    const ssize_t got = pread(fd, text.data(), text.size(), from);
-    text.resize(got > 0 ? std::size_t(got) : 0);
-    return text;
+// A row is well under a hundred bytes: the file's last 64 KiB hold hundreds.
+constexpr off_t TailBytes = 64 * 1024;
+
+std::size_t ReadAt(int fd, char* out, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, out + done, size - done, offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
 }
 
-// Looks back from the end for the last row that parses; rows are appended
-// in game order, so its game is the highest.
+// The game of the last row in the file's tail that parses, 0 when none does;
+// `whole` tells whether the tail was the whole file.
+template <typename Row, typename Parse>
+int LastGameInTail(int fd, off_t size, Parse parse, bool& whole) {
+    const off_t from = std::max<off_t>(size - TailBytes, 0);
+    std::string tail(std::size_t(size - from), '\0');
+    tail.resize(ReadAt(fd, tail.data(), tail.size(), from));
+    whole = from == 0;
+    std::size_t end = tail.size();
+    while (end > 0) {
+        std::size_t start = tail.rfind('\n', end - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        // The first line of a partial tail may be cut: it is not trusted.
+        if (start == 0 && !whole)
+            break;
+        std::string_view line(tail.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        Row row;
+        if (parse(line, row))
+            return row.game;
+        end = start > 0 ? start - 1 : 0;
+    }
+    return 0;
+}
+
+// Rows are appended in game order, so the last one that parses has the
+// highest game. It is nearly always in the tail; when damage fills the tail,
+// the whole file is read, once, in one pass.
 template <typename Row, typename Parse> int LastGame(const char* path, Parse parse) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    bool missing = false;
+    const int fd = OpenHistoryFile(path, O_RDONLY, missing);
     if (fd < 0)
         return 0;
     struct stat info {};
     int game = 0;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        // A row is well under a kilobyte; a tail of 64 KiB holds hundreds.
-        for (off_t span = 64 * 1024;; span *= 16) {
-            const std::string tail = Tail(fd, info.st_size, span);
-            std::size_t end = tail.size();
-            // The first line of a partial tail may be cut; it is not trusted.
-            const bool whole = off_t(tail.size()) >= info.st_size;
-            while (end > 0 && game == 0) {
-                std::size_t start = tail.rfind('\n', end - 1);
-                start = start == std::string::npos ? 0 : start + 1;
-                if (start == 0 && !whole)
-                    break;
-                std::string_view line(tail.data() + start, end - start);
-                if (!line.empty() && line.back() == '\r')
-                    line.remove_suffix(1);
-                Row row;
-                if (parse(line, row))
-                    game = row.game;
-                end = start > 0 ? start - 1 : 0;
-            }
-            if (game != 0 || whole)
-                break;
-        }
+    bool whole = true;
+    if (fstat(fd, &info) == 0)
+        game = LastGameInTail<Row>(fd, info.st_size, parse, whole);
+    if (game == 0 && !whole) {
+        long overlong = 0;
+        ForEachLineOf(fd, nullptr, overlong, [&](std::string_view line) {
+            Row row;
+            if (parse(line, row))
+                game = std::max(game, row.game);
+        });
     }
     close(fd);
     return game;
@@ -59,19 +84,22 @@ template <typename Row, typename Parse> int LastGame(const char* path, Parse par
 } // namespace
 
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row) {
-    const int fd = open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    bool missing = false;
+    const int fd = OpenHistoryFile(path, O_RDWR | O_APPEND | O_CREAT, missing);
     if (fd < 0)
         return false;
     struct stat info {};
-    std::string text;
     bool kept = false;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) == 0) {
+        std::string text;
         if (info.st_size == 0) {
             text.append(header).append("\r\n");
         } else {
+            // A last line cut short is ended first; one cut between its CR
+            // and its LF only lacks the LF.
             char last = '\n';
             if (pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
-                text.append("\r\n");
+                text.append(last == '\r' ? "\n" : "\r\n");
         }
         text.append(row);
         kept = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
@@ -86,4 +114,10 @@ int LastGameInRounds(const char* path) {
 
 int LastGameInGames(const char* path) {
     return LastGame<GameRow>(path, ParseGameRow);
+}
+
+int NextGameNumber() {
+    const int last = std::max(LastGameInRounds(RoundsFileName), LastGameInGames(GamesFileName));
+    // A number the rows can hold: past the largest, the last one is used again.
+    return std::min(last, MaxHistoryCount - 1) + 1;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Appending to the history files, and the last game number they hold.
+// Appending to the history files, and the last game number they hold. These
+// wait for the disk: the game calls them only from background jobs.
 #pragma once
 
 #include <string_view>
@@ -7,11 +8,13 @@
 // Appends one row with a single write, then fsync. A missing file is created
 // with its header; a last line cut short (by a kill) is ended first, so the
 // row starts a line of its own. False when the row could not be kept (a
-// read-only file, a full disk, something else than a file at that name); the
-// file is never truncated or rewritten.
+// read-only file, a full disk, something else than a regular file at that
+// name); the file is never truncated or rewritten.
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row);
 
 // The game number of the last row in the file that parses, 0 when there is
 // none or no file.
 int LastGameInRounds(const char* path);
 int LastGameInGames(const char* path);
+// One past the highest game number the folder's two files hold.
+int NextGameNumber();

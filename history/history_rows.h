@@ -14,6 +14,9 @@ constexpr std::string_view RoundsHeader = "ended,game,round,boxes,level,display_
                                           "covered_by_click,recall_ms,result,wrong_rank";
 constexpr std::string_view GamesHeader =
     "started,game,level,finished,seconds,rounds_ok,rounds_wrong,rank";
+// The largest game number, count or time in milliseconds a row holds; a
+// larger one is written as this.
+constexpr int MaxHistoryCount = 1000000000;
 
 // One judged round: completed, or ended by a wrong box.
 struct RoundRow {

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/history_summary.h"
 
+#include "history/history_lines.h"
 #include "history/history_rows.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,50 +11,15 @@
 
 namespace {
 
-// Calls `line` for every line of the file, without its CR LF or LF, reading a
-// chunk at a time so that a history of any length needs little memory.
-template <typename OnLine> void ForEachLine(const char* path, OnLine line) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    constexpr std::size_t Chunk = 1 << 20;
-    std::string buffer;
-    std::size_t start = 0;
-    while (true) {
-        // Keep the unfinished line, read more after it.
-        buffer.erase(0, start);
-        start = 0;
-        const std::size_t had = buffer.size();
-        buffer.resize(had + Chunk);
-        const ssize_t got = read(fd, buffer.data() + had, Chunk);
-        buffer.resize(had + std::size_t(got > 0 ? got : 0));
-        if (got <= 0)
-            break;
-        std::size_t end;
-        while ((end = buffer.find('\n', start)) != std::string::npos) {
-            std::string_view text(buffer.data() + start, end - start);
-            if (!text.empty() && text.back() == '\r')
-                text.remove_suffix(1);
-            line(text);
-            start = end + 1;
-        }
-    }
-    close(fd);
-    // A last line without its line break, cut off or not.
-    if (start < buffer.size()) {
-        std::string_view text(buffer.data() + start, buffer.size() - start);
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        line(text);
-    }
-}
-
 // Calls `row` for every line that parses, past the header; counts the others
-// in `bad`. Empty lines are nobody's row and are passed over.
+// in `bad`, a line too long to be a row included, and a file that cannot be
+// read (something else than a regular file at its name) as one of them.
+// Empty lines are nobody's row and are passed over.
 template <typename Row, typename Parse, typename OnRow>
-void ForEachRow(const char* path, std::string_view header, Parse parse, long& bad, OnRow row) {
+LinesRead ForEachRow(const char* path, std::string_view header, Parse parse,
+                     const plat::StopFlag* stop, long& bad, OnRow row) {
     bool first = true;
-    ForEachLine(path, [&](std::string_view line) {
+    const LinesRead read = ForEachLine(path, stop, bad, [&](std::string_view line) {
         const bool isHeader = first && line == header;
         first = false;
         if (isHeader || line.empty())
@@ -67,6 +30,9 @@ void ForEachRow(const char* path, std::string_view header, Parse parse, long& ba
         else
             ++bad;
     });
+    if (read == LinesRead::Unusable)
+        ++bad;
+    return read;
 }
 
 double Median(std::vector<int> values) {
@@ -87,13 +53,13 @@ struct RecentGame {
     std::array<int, MaxBoxes> passed{};
 };
 
-void ReadRounds(const char* path, HistorySummary& summary) {
+void ReadRounds(const char* path, const plat::StopFlag* stop, HistorySummary& summary) {
     std::vector<int> shown[MaxBoxes];
     // The rounds of the last RecentGames games, a ring in the order played.
     std::array<RecentGame, RecentGames> recent{};
     int newest = -1;
     ForEachRow<RoundRow>(
-        path, RoundsHeader, ParseRoundRow, summary.badRoundLines, [&](const RoundRow& row) {
+        path, RoundsHeader, ParseRoundRow, stop, summary.badRoundLines, [&](const RoundRow& row) {
             ++summary.roundLines;
             CountSummary& count = summary.counts[row.boxes - 1];
             count.rounds += 1;
@@ -117,8 +83,8 @@ void ReadRounds(const char* path, HistorySummary& summary) {
     }
 }
 
-void ReadGames(const char* path, HistorySummary& summary) {
-    ForEachRow<GameRow>(path, GamesHeader, ParseGameRow, summary.badGameLines,
+void ReadGames(const char* path, const plat::StopFlag* stop, HistorySummary& summary) {
+    ForEachRow<GameRow>(path, GamesHeader, ParseGameRow, stop, summary.badGameLines,
                         [&](const GameRow& row) {
                             ++summary.gamesPlayed;
                             if (!row.finished)
@@ -137,13 +103,14 @@ void ReadGames(const char* path, HistorySummary& summary) {
 
 } // namespace
 
-HistorySummary ReadHistory(const char* roundsPath, const char* gamesPath) {
+HistorySummary ReadHistory(const char* roundsPath, const char* gamesPath,
+                           const plat::StopFlag* stop) {
     HistorySummary summary;
-    ReadRounds(roundsPath, summary);
-    ReadGames(gamesPath, summary);
+    ReadRounds(roundsPath, stop, summary);
+    ReadGames(gamesPath, stop, summary);
     return summary;
 }
 
-HistorySummary ReadHistory() {
-    return ReadHistory(RoundsFileName, GamesFileName);
+HistorySummary ReadHistory(const plat::StopFlag* stop) {
+    return ReadHistory(RoundsFileName, GamesFileName, stop);
 }

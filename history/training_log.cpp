@@ -5,12 +5,12 @@
 #include "game/rounds.h"
 #include "history/history_file.h"
 #include "history/history_rows.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/main_window.h"
 #include "records/ranking.h"
 #include "records/settings.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -20,6 +20,26 @@ GameRow game;
 RoundRow round;
 std::uint32_t shownTick = 0;
 std::uint32_t coveredTick = 0;
+
+// The game number of the rows being written. The files are read and written
+// only in background jobs, which run one after another: this is theirs alone.
+int writtenGame = 0;
+
+// The row goes to the disk in the background, so that nothing the player
+// sees or is timed by waits for a slow or hung disk.
+void KeepRound(RoundRow row) {
+    plat::RunInBackground([row]() mutable {
+        row.game = writtenGame;
+        AppendHistoryRow(RoundsFileName, RoundsHeader, FormatRoundRow(row));
+    });
+}
+
+void KeepGame(GameRow row) {
+    plat::RunInBackground([row]() mutable {
+        row.game = writtenGame;
+        AppendHistoryRow(GamesFileName, GamesHeader, FormatGameRow(row));
+    });
+}
 
 int Elapsed(std::uint32_t from, std::uint32_t to) {
     // Unsigned: the tick count may wrap between the two.
@@ -33,7 +53,7 @@ void EndGame(bool finished) {
     game.finished = finished;
     game.seconds = finished ? lastTime : -1;
     game.rank = finished && newRank >= 0 ? newRank + 1 : 0;
-    AppendHistoryRow(GamesFileName, GamesHeader, FormatGameRow(game));
+    KeepGame(game);
 }
 
 } // namespace
@@ -41,8 +61,9 @@ void EndGame(bool finished) {
 void LogGameStarted() {
     game = GameRow{};
     game.started = plat::PosixTime();
-    game.game = std::max(LastGameInRounds(RoundsFileName), LastGameInGames(GamesFileName)) + 1;
     game.level = currentLevel;
+    // Numbered from the files as they are once the rows before it are in.
+    plat::RunInBackground([] { writtenGame = NextGameNumber(); });
     round = RoundRow{};
     gameUnderWay = true;
 }
@@ -70,7 +91,6 @@ void LogRoundJudged(bool ok, int wrongRank) {
     if (!gameUnderWay)
         return;
     round.ended = plat::PosixTime();
-    round.game = game.game;
     round.round += 1;
     round.level = game.level;
     round.shownMs = RoundShownMs();
@@ -78,7 +98,7 @@ void LogRoundJudged(bool ok, int wrongRank) {
     round.ok = ok;
     round.wrongRank = ok ? 0 : wrongRank;
     (ok ? game.roundsOk : game.roundsWrong) += 1;
-    AppendHistoryRow(RoundsFileName, RoundsHeader, FormatRoundRow(round));
+    KeepRound(round);
 }
 
 void LogGameFinished() {
@@ -98,4 +118,5 @@ void ResetTrainingLog() {
     game = GameRow{};
     round = RoundRow{};
     shownTick = coveredTick = 0;
+    writtenGame = 0;
 }

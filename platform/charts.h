@@ -4,7 +4,10 @@
 // opens a folder in the desktop's file manager.
 #pragma once
 
+#include "platform/background.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,7 @@ struct Figure {
 
 struct ChartsWindow {
     std::string title;
+    std::string loadingText; // in the charts' place until they are filled in
     TimeChart times;
     std::vector<BarChart> bars;
     std::vector<Figure> figures;
@@ -63,7 +67,12 @@ struct ChartsWindow {
     std::string closeButton;
 };
 
-// Runs the window until it is closed.
-void ShowChartsWindow(const ChartsWindow& window);
+// Opens the window at once, with `frame`'s title and buttons and its loading
+// text, and runs it until it is closed. `fill` runs in the background, after
+// every job given before it, on a copy of `frame`: it fills in the charts and
+// figures, which the window then shows. Closing the window first sets
+// `stopped`; what `fill` gives after that is dropped.
+void ShowChartsWindow(const ChartsWindow& frame,
+                      std::function<void(ChartsWindow& window, const StopFlag& stopped)> fill);
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include "platform/fake/fake.h"
 
 #include "platform/backend.h"
+#include "platform/background.h"
 #include "platform/charts.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -68,6 +69,8 @@ struct World {
     int dialogs = 0;
     std::string lastCaption;
     DialogState dialog;
+    bool holdJobs = false;
+    std::vector<std::function<void()>> heldJobs;
 };
 
 World world;
@@ -349,6 +352,22 @@ const std::vector<std::uint32_t>& PixelsAtLastReadWait() {
     return world.pixelsAtReadWait;
 }
 
+void HoldBackgroundJobs(bool hold) {
+    world.holdJobs = hold;
+}
+
+int RunBackgroundJobs() {
+    std::vector<std::function<void()>> jobs;
+    jobs.swap(world.heldJobs);
+    for (auto& job : jobs)
+        job();
+    return int(jobs.size());
+}
+
+int BackgroundJobsWaiting() {
+    return int(world.heldJobs.size());
+}
+
 } // namespace fake
 
 namespace plat {
@@ -448,8 +467,26 @@ void ShowAbout(const std::string&, const std::string&) {
     ++world.about;
 }
 
-void ShowChartsWindow(const ChartsWindow& window) {
-    world.chartsWindows.push_back(window);
+void ShowChartsWindow(const ChartsWindow& frame,
+                      std::function<void(ChartsWindow&, const StopFlag&)> fill) {
+    // Filled in the background, as the real window is: after the jobs before it.
+    RunInBackground([frame, fill] {
+        ChartsWindow window = frame;
+        StopFlag stopped{false};
+        fill(window, stopped);
+        world.chartsWindows.push_back(window);
+    });
+}
+
+void RunInBackground(std::function<void()> job) {
+    if (world.holdJobs)
+        world.heldJobs.push_back(std::move(job));
+    else
+        job();
+}
+
+bool FinishBackgroundJobs(int) {
+    return world.heldJobs.empty();
 }
 
 void ShowMessage(const std::string& text) {

@@ -72,6 +72,12 @@ const std::vector<std::uint32_t>& SharedCanvasMemory();
 int CanvasReadWaits();
 const std::vector<std::uint32_t>& PixelsAtLastReadWait();
 
+// Background jobs run at once, unless held: then they wait, as behind a disk
+// that does not answer, until RunBackgroundJobs (which says how many ran).
+void HoldBackgroundJobs(bool hold);
+int RunBackgroundJobs();
+int BackgroundJobsWaiting();
+
 // Dialogs: `script` runs while the next dialog is open, after its OnInit. A
 // dialog the script leaves open is cancelled.
 void OnNextDialog(std::function<void()> script);

@@ -11,6 +11,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDesktopServices>
@@ -30,6 +31,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <memory>
 
 namespace plat::qt {
 namespace {
@@ -174,43 +176,82 @@ QWidget* MakeFigures(const std::vector<Figure>& figures) {
 } // namespace
 } // namespace plat::qt
 
+namespace plat::qt {
+namespace {
+
+// What the background fill and the open window share. The window goes first
+// or the fill does, whichever ends first.
+struct ChartsLoad {
+    StopFlag stopped{false};
+    ChartsWindow window;
+    QWidget* charts = nullptr; // both null once the window has closed
+    QPushButton* save = nullptr;
+};
+
+// The charts and figures, as the saved picture has them, in place of the
+// loading text.
+void ShowCharts(QWidget& charts, const ChartsWindow& described) {
+    delete charts.layout();
+    qDeleteAll(charts.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    auto* grid = new QGridLayout(&charts);
+    grid->addWidget(MakeTimeChart(described.times), 0, 0);
+    int cell = 1;
+    for (std::size_t i = 0; i < described.bars.size(); ++i, ++cell)
+        grid->addWidget(MakeBarChart(described.bars[i], i == 0 ? "barChart0" : "barChart1"),
+                        cell / 2, cell % 2);
+    grid->addWidget(MakeFigures(described.figures), cell / 2, cell % 2);
+}
+
+void ShowLoading(QWidget& charts, const ChartsWindow& frame) {
+    auto* layout = new QVBoxLayout(&charts);
+    auto* loading = new QLabel(Text(frame.loadingText));
+    loading->setObjectName(QStringLiteral("chartsLoading"));
+    loading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(loading);
+}
+
+// On the main thread, once the fill is done.
+void Filled(ChartsLoad& load) {
+    if (!load.charts)
+        return;
+    ShowCharts(*load.charts, load.window);
+    load.save->setEnabled(true);
+}
+
+} // namespace
+} // namespace plat::qt
+
 namespace plat {
 
-void ShowChartsWindow(const ChartsWindow& described) {
+void ShowChartsWindow(const ChartsWindow& frame,
+                      std::function<void(ChartsWindow&, const StopFlag&)> fill) {
     QDialog dialog(qt::Window());
     dialog.setObjectName(QStringLiteral("chartsWindow"));
-    dialog.setWindowTitle(qt::Text(described.title));
+    dialog.setWindowTitle(qt::Text(frame.title));
 
-    // The charts and figures, as the saved picture has them.
     auto* charts = new QWidget;
     charts->setObjectName(QStringLiteral("charts"));
     charts->setAutoFillBackground(true);
-    auto* grid = new QGridLayout(charts);
-    grid->addWidget(qt::MakeTimeChart(described.times), 0, 0);
-    int cell = 1;
-    for (std::size_t i = 0; i < described.bars.size(); ++i, ++cell)
-        grid->addWidget(qt::MakeBarChart(described.bars[i], i == 0 ? "barChart0" : "barChart1"),
-                        cell / 2, cell % 2);
-    grid->addWidget(qt::MakeFigures(described.figures), cell / 2, cell % 2);
+    qt::ShowLoading(*charts, frame);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* save =
-        buttons->addButton(qt::Text(described.saveButton), QDialogButtonBox::ActionRole);
+        buttons->addButton(qt::Text(frame.saveButton), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("saveCharts"));
+    save->setEnabled(false);
     QPushButton* folder =
-        buttons->addButton(qt::Text(described.folderButton), QDialogButtonBox::ActionRole);
+        buttons->addButton(qt::Text(frame.folderButton), QDialogButtonBox::ActionRole);
     folder->setObjectName(QStringLiteral("openFolder"));
     QPushButton* close =
-        buttons->addButton(qt::Text(described.closeButton), QDialogButtonBox::RejectRole);
+        buttons->addButton(qt::Text(frame.closeButton), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("closeCharts"));
     close->setDefault(true);
 
-    const QString folderPath = qt::Text(described.folder);
+    const QString folderPath = qt::Text(frame.folder);
     QObject::connect(save, &QPushButton::clicked, &dialog, [&] {
         const QString path = QFileDialog::getSaveFileName(
-            &dialog, qt::Text(described.saveCaption),
-            QDir(folderPath).filePath(qt::Text(described.saveFileName)),
-            QStringLiteral("PNG (*.png)"));
+            &dialog, qt::Text(frame.saveCaption),
+            QDir(folderPath).filePath(qt::Text(frame.saveFileName)), QStringLiteral("PNG (*.png)"));
         if (!path.isEmpty())
             charts->grab().save(path, "PNG");
     });
@@ -222,6 +263,19 @@ void ShowChartsWindow(const ChartsWindow& described) {
     layout->addWidget(charts, 1);
     layout->addWidget(buttons);
 
+    // Read in the background; the window stays responsive, and closing it
+    // lets the read go. The result comes back through the event loop.
+    auto load = std::make_shared<qt::ChartsLoad>();
+    load->window = frame;
+    load->charts = charts;
+    load->save = save;
+    RunInBackground([load, fill] {
+        fill(load->window, load->stopped);
+        if (!load->stopped)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [load] { qt::Filled(*load); }, Qt::QueuedConnection);
+    });
+
     // As large as the charts like, as long as the screen has room for it.
     QSize size(960, 700);
     if (QScreen* screen =
@@ -231,6 +285,9 @@ void ShowChartsWindow(const ChartsWindow& described) {
     }
     dialog.resize(size);
     dialog.exec();
+    load->stopped = true;
+    load->charts = nullptr;
+    load->save = nullptr;
 }
 
 } // namespace plat

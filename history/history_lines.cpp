@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/history_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t Chunk = 64 * 1024;
+
+std::string_view WithoutCr(std::string_view text) {
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+int OpenHistoryFile(const char* path, int flags, bool& missing) {
+    missing = false;
+    // Looked at before the open: opening a FIFO can block, and opening a
+    // device can do things of its own.
+    struct stat info {};
+    if (stat(path, &info) != 0) {
+        if (errno != ENOENT)
+            return -1;
+        if (!(flags & O_CREAT)) {
+            missing = true;
+            return -1;
+        }
+    } else if (!S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    // Non-blocking and checked again, for whatever took the name meanwhile.
+    const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong,
+                        const std::function<void(std::string_view)>& line) {
+    std::vector<char> buffer(Chunk);
+    std::string partial;   // the line begun in an earlier read, never over the limit
+    bool skipping = false; // inside a line already counted as too long
+    off_t pos = 0;
+    while (true) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return LinesRead::Stopped;
+        // A hole reads as zeros, which end no line: a line being skipped goes
+        // on to the next data, so that a sparse file is not read byte by byte.
+        if (skipping) {
+            const off_t data = lseek(fd, pos, SEEK_DATA);
+            if (data < 0 && errno == ENXIO)
+                break;
+            if (data > pos)
+                pos = data;
+        }
+        const ssize_t got = pread(fd, buffer.data(), buffer.size(), pos);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        pos += got;
+        const char* p = buffer.data();
+        const char* const end = p + got;
+        while (p < end) {
+            const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            const char* const lineEnd = newline ? newline : end;
+            const std::size_t length = std::size_t(lineEnd - p);
+            if (skipping) {
+                skipping = newline == nullptr;
+            } else if (partial.size() + length > MaxLineBytes) {
+                ++overlong;
+                partial.clear();
+                skipping = newline == nullptr;
+            } else if (!newline) {
+                partial.append(p, length);
+            } else if (partial.empty()) {
+                line(WithoutCr(std::string_view(p, length)));
+            } else {
+                partial.append(p, length);
+                line(WithoutCr(partial));
+                partial.clear();
+            }
+            p = newline ? newline + 1 : end;
+        }
+    }
+    if (!partial.empty())
+        line(WithoutCr(partial));
+    return LinesRead::Read;
+}
+
+LinesRead ForEachLine(const char* path, const plat::StopFlag* stop, long& overlong,
+                      const std::function<void(std::string_view)>& line) {
+    bool missing = false;
+    const int fd = OpenHistoryFile(path, O_RDONLY, missing);
+    if (fd < 0)
+        return missing ? LinesRead::Missing : LinesRead::Unusable;
+    const LinesRead read = ForEachLineOf(fd, stop, overlong, line);
+    close(fd);
+    return read;
+}

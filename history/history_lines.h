@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening and reading the history files whatever stands at their names: a
+// FIFO or a device is never opened, a read never waits on one, and a file of
+// any size is read in one pass with a small, fixed amount of memory.
+#pragma once
+
+#include "platform/background.h"
+
+#include <functional>
+#include <string_view>
+
+// No row comes near it; a longer line is damage, skipped without being kept.
+constexpr std::size_t MaxLineBytes = 4096;
+
+// Opens `path` with `flags` (O_RDONLY, or O_RDWR | O_APPEND | O_CREAT) only
+// when it is a regular file, or with O_CREAT is missing and made one. -1 when
+// it cannot be used; `missing` then tells a file that is not there at all.
+int OpenHistoryFile(const char* path, int flags, bool& missing);
+
+enum class LinesRead { Missing, Unusable, Read, Stopped };
+
+// Calls `line` for each line of the file, in order, without its LF or CR LF;
+// the last line is given even without a line break. A line over MaxLineBytes
+// is not given but counted in `overlong`. Stops early, between reads, once
+// `stop` (when given) is set.
+LinesRead ForEachLine(const char* path, const plat::StopFlag* stop, long& overlong,
+                      const std::function<void(std::string_view)>& line);
+// The same over a file already open, from its start.
+LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong,
+                        const std::function<void(std::string_view)>& line);
