@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/history_rows.h"
 
+#include "game/board.h"
+#include "records/records_block.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -108,11 +112,22 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
     return true;
 }
 
-constexpr int MaxCount = 1000000000;
+constexpr int MaxCount = MaxHistoryCount;
+
+int Within(int value, int low, int high) {
+    return std::clamp(value, low, high);
+}
+
+// Four-digit years with a day to spare for any offset.
+std::int64_t WritableTime(std::int64_t posixTime) {
+    return std::clamp(posixTime, DaysFromCivil(1, 1, 2) * 86400,
+                      DaysFromCivil(9998, 12, 30) * 86400);
+}
 
 } // namespace
 
 std::string LocalIsoTime(std::int64_t posixTime) {
+    posixTime = WritableTime(posixTime);
     const std::time_t t = std::time_t(posixTime);
     std::tm local{};
     localtime_r(&t, &local);
@@ -158,14 +173,17 @@ bool ParseIsoTime(std::string_view text, std::int64_t& posixTime) {
 
 std::string FormatRoundRow(const RoundRow& row) {
     std::string out = LocalIsoTime(row.ended);
-    for (int value : {row.game, row.round, row.boxes, row.level, row.displayMs, row.shownMs,
-                      int(row.coveredByClick), row.recallMs}) {
+    const int boxes = Within(row.boxes, 1, MaxBoxes);
+    for (int value : {Within(row.game, 1, MaxCount), Within(row.round, 1, MaxCount), boxes,
+                      Within(row.level, 1, 3), Within(row.displayMs, 0, MaxCount),
+                      Within(row.shownMs, 0, MaxCount), int(row.coveredByClick),
+                      Within(row.recallMs, 0, MaxCount)}) {
         out += ',';
         Append(out, value);
     }
     out += row.ok ? ",ok," : ",wrong,";
     if (!row.ok)
-        Append(out, row.wrongRank);
+        Append(out, Within(row.wrongRank, 1, boxes));
     out += "\r\n";
     return out;
 }
@@ -173,19 +191,20 @@ std::string FormatRoundRow(const RoundRow& row) {
 std::string FormatGameRow(const GameRow& row) {
     std::string out = LocalIsoTime(row.started);
     out += ',';
-    Append(out, row.game);
+    Append(out, Within(row.game, 1, MaxCount));
     out += ',';
-    Append(out, row.level);
+    Append(out, Within(row.level, 1, 3));
+    // A finished game has its time, an abandoned one neither time nor place.
     out += row.finished ? ",1," : ",0,";
-    if (row.seconds >= 0)
-        Append(out, row.seconds);
+    if (row.finished)
+        Append(out, Within(row.seconds, 0, MaxCount));
     out += ',';
-    Append(out, row.roundsOk);
+    Append(out, Within(row.roundsOk, 0, MaxCount));
     out += ',';
-    Append(out, row.roundsWrong);
+    Append(out, Within(row.roundsWrong, 0, MaxCount));
     out += ',';
-    if (row.rank > 0)
-        Append(out, row.rank);
+    if (row.finished && row.rank > 0)
+        Append(out, Within(row.rank, 1, TableRows));
     out += "\r\n";
     return out;
 }
@@ -197,7 +216,7 @@ bool ParseRoundRow(std::string_view line, RoundRow& row) {
         return false;
     RoundRow r;
     if (!ParseIsoTime(f[0], r.ended) || !Number(f[1], r.game, 1, MaxCount) ||
-        !Number(f[2], r.round, 1, MaxCount) || !Number(f[3], r.boxes, 1, 10) ||
+        !Number(f[2], r.round, 1, MaxCount) || !Number(f[3], r.boxes, 1, MaxBoxes) ||
         !Number(f[4], r.level, 1, 3) || !Number(f[5], r.displayMs, 0, MaxCount) ||
         !Number(f[6], r.shownMs, 0, MaxCount) || !Flag(f[7], r.coveredByClick) ||
         !Number(f[8], r.recallMs, 0, MaxCount))
@@ -226,7 +245,7 @@ bool ParseGameRow(std::string_view line, GameRow& row) {
         !Number(f[2], g.level, 1, 3) || !Flag(f[3], g.finished) ||
         !OptionalNumber(f[4], g.seconds, 0, MaxCount, -1) ||
         !Number(f[5], g.roundsOk, 0, MaxCount) || !Number(f[6], g.roundsWrong, 0, MaxCount) ||
-        !OptionalNumber(f[7], g.rank, 1, 10, 0))
+        !OptionalNumber(f[7], g.rank, 1, TableRows, 0))
         return false;
     // A finished game has its time; an abandoned one has none and no place.
     if (g.finished != (g.seconds >= 0) || (!g.finished && g.rank != 0))

@@ -50,7 +50,9 @@ std::string LocalIsoTime(std::int64_t posixTime);
 // The POSIX time of such a text (any offset, or Z); false when it is not one.
 bool ParseIsoTime(std::string_view text, std::int64_t& posixTime);
 
-// A row as a CSV line, ending in CRLF.
+// A row as a CSV line, ending in CRLF. Every value is written within what the
+// parser takes back: a number past its range as the nearest end of it, a time
+// outside the years 0001 to 9998 as the nearest of those.
 std::string FormatRoundRow(const RoundRow& row);
 std::string FormatGameRow(const GameRow& row);
 // A line without its line break; false when it is not a valid row (the
