@@ -27,7 +27,12 @@ void InsertRecord(int t) {
         bool above = t < row.time || (t == row.time && currentLevel > row.level);
         if (!above)
             break;
-        records.rows[r + 1] = row;
+        // The name goes down as text and its 0 byte; what follows in the
+        // lower field is left as it was.
+        ScoreRecord& below = records.rows[r + 1];
+        below.time = row.time;
+        SetNameText(below.name, NameText(row.name));
+        below.level = row.level;
         row.time = t;
         row.level = currentLevel;
         newRank = r;

@@ -327,6 +327,71 @@ INSTANTIATE_TEST_SUITE_P(
                     RankCase{959, 1, -1}, // equal time and level: does not place
                     RankCase{960, 3, -1}));
 
+// Names move down as text and its 0 byte; the rest of the lower field keeps
+// its own bytes. Every name here is short and followed by leftovers, row r's
+// of the byte 61 + r: a game at row 0 must leave exactly these 240 bytes.
+TEST(InsertRecord, CopiesNamesDownAsTextAndLeavesTheRestOfTheFieldAlone) {
+    ResetRecordsBlock();
+    ResetRanking();
+    ResetSettings();
+    const char* const texts[] = {"Q", "Qy", "Qyz"};
+    for (int r = 0; r <= SpareRow; ++r) {
+        records.rows[r].time = 100 + r;
+        records.rows[r].level = 1;
+        records.rows[r].name.fill(char(0x61 + r));
+        SetNameText(records.rows[r].name, texts[r % 3]);
+    }
+    currentLevel = LevelHard;
+    InsertRecord(50);
+    ASSERT_EQ(newRank, 0);
+    // time, name (12 bytes), level: row 0 the new game under the unnamed
+    // mark, each row below the name of the one above it.
+    const char* const expected[] = {
+        "32000000"
+        "3f3f3f3f3f00616161616161"
+        "03000000",
+        "64000000"
+        "510000626262626262626262"
+        "01000000",
+        "65000000"
+        "517900006363636363636363"
+        "01000000",
+        "66000000"
+        "51797a006464646464646464"
+        "01000000",
+        "67000000"
+        "510000656565656565656565"
+        "01000000",
+        "68000000"
+        "517900006666666666666666"
+        "01000000",
+        "69000000"
+        "51797a006767676767676767"
+        "01000000",
+        "6a000000"
+        "510000686868686868686868"
+        "01000000",
+        "6b000000"
+        "517900006969696969696969"
+        "01000000",
+        "6c000000"
+        "51797a006a6a6a6a6a6a6a6a"
+        "01000000",
+        "6d000000"
+        "5100006b6b6b6b6b6b6b6b6b"
+        "01000000",
+    };
+    std::string hex;
+    for (const char* row : expected)
+        hex += row;
+    hex += "00000000"
+           "8ca982c482cd82be82df2000"
+           "03000000"; // the trailer, level now hard
+    records.trailer.level = currentLevel;
+    const BlockBytesArray bytes = EncodeBlock(records);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), FromHex(hex));
+}
+
 TEST(Cp932, NamesRoundTripAndWhatCannotBeEncodedIsRefused) {
     std::string bytes;
     ASSERT_TRUE(plat::Utf8ToCp932("みん min", bytes));
