@@ -6,31 +6,39 @@
 // way. Only the first 240 bytes are ever read or replaced; a longer file keeps
 // the rest.
 //
-// The save writes a new file beside the old one and renames it over it, so that
-// a full disk, a killed process or a power cut leaves either the old file or
-// the new one, never a mixture. The file keeps its identity: a symbolic link
-// stays a link, and the new file goes beside the link's target, with the
-// target's owner and mode. A file with more than one name (hard links), or one
-// whose owner a new file could not be given, is written in place instead.
+// The save goes to the file that was locked, and only to it. Where that file
+// still has its name, a new file is written beside it and given the name, so
+// that a full disk, a kill or a power cut leaves either the old file or the
+// new one, never a mixture; a symbolic link stays a link, and the new file
+// takes the old one's owner and mode. A file with more than one name (hard
+// links), one longer than the block (whose tail is not copied), and one
+// whose folder has no room for a new file are written in place instead. A
+// file that another program moved while the game ran is written where it now
+// is; one removed is made again at its name, unless another file took the
+// name, which is never written: a file of its own beside it then keeps the
+// results. stderr says where they went when that is not where the name leads.
 #include "records/records_file.h"
 
+#include "records/new_file.h"
 #include "records/records_block.h"
 #include "records/settings.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr const char* RecordsFileName = "qp_data.dat";
+// Each try lost a race with another copy's save; more would be a fight.
+constexpr int OpenTries = 8;
 
 int heldFile = -1;            // open from LoadRecords to SaveRecords; -1 when ignored
+std::string heldPath;         // where the held file was when it was locked
 bool lockedElsewhere = false; // another copy of the game holds the file
 
 bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
@@ -59,91 +67,108 @@ std::size_t ReadAt(int fd, std::uint8_t* out, std::size_t size, off_t offset) {
     return done;
 }
 
-enum class Published { Done, Exists, NoRoomForNewFile, Failed };
-
-// What a new file must have of the one it stands in for.
-struct FileLook {
-    mode_t mode;
-    uid_t owner;
-    gid_t group;
-};
-
-// Writes `content` to a new file in `path`'s folder and gives it `path`'s name.
-// With `replace` an existing file is replaced; without, an existing one wins
-// and is left as it is. A new file that cannot be given the look counts as no
-// room for one.
-Published PublishFile(const std::string& path, const std::vector<std::uint8_t>& content,
-                      const FileLook& look, bool replace) {
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return Published::NoRoomForNewFile;
-    if (fchown(fd, look.owner, look.group) != 0 || fchmod(fd, look.mode) != 0) {
-        close(fd);
-        unlink(temp.c_str());
-        return Published::NoRoomForNewFile;
-    }
-    bool ok = WriteAllAt(fd, content.data(), content.size(), 0) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    Published result = Published::Failed;
-    if (ok && replace && rename(temp.c_str(), path.c_str()) == 0)
-        return Published::Done;
-    if (ok && !replace)
-        result = link(temp.c_str(), path.c_str()) == 0 ? Published::Done
-                 : errno == EEXIST                     ? Published::Exists
-                                                       : Published::Failed;
-    unlink(temp.c_str());
-    return result;
-}
-
-// The records file's own path: where a symbolic link leads, else its name.
-std::string RealPath() {
-    char* resolved = realpath(RecordsFileName, nullptr);
-    if (!resolved)
-        return RecordsFileName;
-    std::string path = resolved;
-    std::free(resolved);
-    return path;
-}
-
-// Opens the file for reading and writing, making it with the defaults when it
-// is missing; tells whether this call made it. -1 when it cannot be used.
-int OpenRecordsFile(bool& created) {
-    created = false;
-    int fd = open(RecordsFileName, O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        BlockBytesArray defaults = EncodeBlock(records);
-        Published made = PublishFile(RecordsFileName, {defaults.begin(), defaults.end()},
-                                     {0644, geteuid(), getegid()}, false);
-        if (made != Published::Done && made != Published::Exists)
-            return -1;
-        created = made == Published::Done;
-        fd = open(RecordsFileName, O_RDWR | O_CLOEXEC);
-    }
-    if (fd < 0)
-        return -1;
+// Opens `path` for reading and writing when it is a regular file, without
+// ever opening a FIFO or a device. -1 with errno ENOENT when it is missing.
+int OpenRegular(const std::string& path) {
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        lockedElsewhere = S_ISREG(info.st_mode) && errno == EWOULDBLOCK;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         close(fd);
-        created = false;
+        errno = EINVAL;
         return -1;
     }
     return fd;
 }
 
-// The new file: the block, then whatever the old one held after it, renamed
-// over the old one. False when no new file could be made there.
-bool SaveByRename(const BlockBytesArray& block, const struct stat& info) {
-    std::vector<std::uint8_t> content(block.begin(), block.end());
-    if (info.st_size > off_t(BlockBytes)) {
-        content.resize(std::size_t(info.st_size));
-        std::size_t tail = content.size() - BlockBytes;
-        content.resize(BlockBytes +
-                       ReadAt(heldFile, content.data() + BlockBytes, tail, off_t(BlockBytes)));
+bool NameLeadsTo(const char* name, int fd) {
+    struct stat named {
+    }, open{};
+    return stat(name, &named) == 0 && fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+// One try at opening and locking the file, making it with the defaults when
+// it is missing (a dangling link gets the file it names). -1 when it cannot
+// be used; `retry` when the name moved on to another file before the lock
+// was in, so that the lock is on a file nobody reads any more.
+int TryOpenRecordsFile(bool& created, bool& retry) {
+    created = retry = false;
+    const std::string path = FollowLinks(RecordsFileName);
+    int fd = OpenRegular(path);
+    if (fd < 0 && errno == ENOENT) {
+        BlockBytesArray defaults = EncodeBlock(records);
+        const NewFile made = WriteNewFile(path, {defaults.begin(), defaults.end()},
+                                          {0644, geteuid(), getegid()}, Naming::CreateOnly);
+        if (made != NewFile::Done && made != NewFile::Exists)
+            return -1;
+        created = made == NewFile::Done;
+        fd = OpenRegular(path);
     }
-    const FileLook look{mode_t(info.st_mode & 07777), info.st_uid, info.st_gid};
-    return PublishFile(RealPath(), content, look, true) != Published::NoRoomForNewFile;
+    if (fd < 0)
+        return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lockedElsewhere = errno == EWOULDBLOCK;
+        close(fd);
+        return -1;
+    }
+    // Another copy may have renamed its save over the name between the open
+    // and the lock.
+    if (!NameLeadsTo(RecordsFileName, fd)) {
+        close(fd);
+        retry = true;
+        return -1;
+    }
+    heldPath = AbsolutePath(path);
+    return fd;
+}
+
+int OpenRecordsFile(bool& created) {
+    for (int i = 0; i < OpenTries; ++i) {
+        bool retry = false;
+        const int fd = TryOpenRecordsFile(created, retry);
+        if (!retry)
+            return fd;
+    }
+    created = false;
+    return -1;
+}
+
+FileLook LookOf(const struct stat& info) {
+    return {mode_t(info.st_mode & 07777), info.st_uid, info.st_gid};
+}
+
+bool WriteInPlace(const BlockBytesArray& block) {
+    return WriteAllAt(heldFile, block.data(), block.size(), 0) && fsync(heldFile) == 0;
+}
+
+// Where the save went, when that is not where the name leads.
+void SayWhereSaved(const std::string& place) {
+    std::fprintf(stderr,
+                 "perunoka: %s no longer leads to the records file this game opened; "
+                 "the records were saved to %s\n",
+                 RecordsFileName, place.c_str());
+}
+
+// The held file is no longer at heldPath: another program moved it, removed
+// it, or put another file in its place. That other file is never written.
+// Returns whether the save went elsewhere than heldPath.
+bool SaveAway(const BlockBytesArray& block, const struct stat& held) {
+    if (held.st_nlink > 0) {
+        if (WriteInPlace(block))
+            SayWhereSaved(PlaceOfOpenFile(heldFile));
+        return true;
+    }
+    // Gone: a free name gets the file again, as a first run makes it.
+    const FileBytes bytes(block.begin(), block.end());
+    if (WriteNewFile(heldPath, bytes, LookOf(held), Naming::CreateOnly) == NewFile::Done)
+        return false;
+    const std::string beside = WriteFileBeside(heldPath, bytes, LookOf(held));
+    if (!beside.empty())
+        SayWhereSaved(AbsolutePath(beside));
+    return true;
 }
 
 } // namespace
@@ -151,7 +176,11 @@ bool SaveByRename(const BlockBytesArray& block, const struct stat& info) {
 void LoadRecords() {
     bool created = false;
     heldFile = OpenRecordsFile(created);
-    if (heldFile < 0 || created)
+    if (heldFile < 0)
+        return;
+    // Under the lock, no save of another copy is under way beside it.
+    RemoveLeftoverNewFiles(heldPath);
+    if (created)
         return;
     // A shorter file replaces only as many bytes as it holds.
     BlockBytesArray bytes = EncodeBlock(records);
@@ -166,14 +195,37 @@ void SaveRecords() {
         return;
     records.trailer.sound = soundOn;
     records.trailer.level = currentLevel;
-    BlockBytesArray block = EncodeBlock(records);
+    const BlockBytesArray block = EncodeBlock(records);
 
-    struct stat info {};
-    if (fstat(heldFile, &info) != 0 || info.st_nlink > 1 || !SaveByRename(block, info)) {
-        // In place, still under the lock: the other names see the new block.
-        if (WriteAllAt(heldFile, block.data(), block.size(), 0))
-            fsync(heldFile);
+    struct stat held {
+    }, named{};
+    bool atItsPlace = true; // saved at heldPath
+    if (fstat(heldFile, &held) != 0) {
+        WriteInPlace(block);
+    } else if (stat(heldPath.c_str(), &named) != 0 || !SameFile(named, held)) {
+        atItsPlace = !SaveAway(block, held);
+    } else if (held.st_nlink > 1 || held.st_size > off_t(BlockBytes)) {
+        // In place, still under the lock: the other names, or the tail, stay.
+        WriteInPlace(block);
+    } else {
+        switch (WriteNewFile(heldPath, {block.begin(), block.end()}, LookOf(held), Naming::Replace,
+                             &held)) {
+        case NewFile::NoRoom:
+            WriteInPlace(block);
+            break;
+        case NewFile::NotThere:
+            atItsPlace = !SaveAway(block, held);
+            break;
+        default:
+            break;
+        }
     }
+    // A link re-pointed meanwhile: the save stayed with the file opened.
+    struct stat now {
+    }, saved{};
+    if (atItsPlace && stat(heldPath.c_str(), &saved) == 0 &&
+        (stat(RecordsFileName, &now) != 0 || !SameFile(now, saved)))
+        SayWhereSaved(heldPath);
     // The lock goes with the old file, once the new one is in place.
     close(heldFile);
     heldFile = -1;
@@ -187,5 +239,6 @@ void ResetRecordsFile() {
     if (heldFile >= 0)
         close(heldFile);
     heldFile = -1;
+    heldPath.clear();
     lockedElsewhere = false;
 }

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/new_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* NewFileMark = ".saving-";
+constexpr const char* BesideMark = ".conflict-";
+constexpr int MaxLinkHops = 40;
+
+// 0, or the errno of the first write that failed.
+int WriteAll(int fd, const FileBytes& content) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += std::size_t(n);
+    }
+    return 0;
+}
+
+bool OutOfRoom(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// A new file `prefix`XXXXXX, locked, with `look` and `content` on the disk.
+// Its descriptor, or -1 with `error` set (and no file left).
+int MakeFilled(std::string& name, const FileBytes& content, const FileLook& look, int& error) {
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    error = 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fchown(fd, look.owner, look.group) != 0 ||
+        fchmod(fd, look.mode) != 0)
+        error = EACCES; // a new file that cannot be given the look is no room for one
+    if (error == 0)
+        error = WriteAll(fd, content);
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
+    if (error != 0) {
+        unlink(name.c_str());
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameIn(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsLeftoverName(const std::string& entry, const std::string& base) {
+    const std::string prefix = base + NewFileMark;
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Replaces `path` by `temp` when `path` is still the file `replaced`. Where
+// the file system can swap two names, the swap is checked after it and
+// undone when another file had taken the name meanwhile; elsewhere a plain
+// rename follows the check made just before it.
+// `tempGone` tells that nothing is left at `temp`.
+NewFile GiveName(const std::string& temp, const std::string& path, const struct stat& replaced,
+                 bool& tempGone) {
+    tempGone = false;
+    struct stat now {};
+    if (stat(path.c_str(), &now) != 0 || !SameFile(now, replaced))
+        return NewFile::NotThere;
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        struct stat swapped {};
+        if (stat(temp.c_str(), &swapped) == 0 && SameFile(swapped, replaced))
+            return NewFile::Done; // the old file is now at `temp`, to be removed
+        renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+        return NewFile::NotThere;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return NewFile::Failed;
+    tempGone = rename(temp.c_str(), path.c_str()) == 0;
+    return tempGone ? NewFile::Done : NewFile::Failed;
+}
+
+} // namespace
+
+NewFile WriteNewFile(const std::string& path, const FileBytes& content, const FileLook& look,
+                     Naming naming, const struct stat* replaced) {
+    std::string temp = path + NewFileMark + "XXXXXX";
+    int error = 0;
+    const int fd = MakeFilled(temp, content, look, error);
+    if (fd < 0)
+        return OutOfRoom(error) || error == EACCES || error == EROFS || error == EPERM
+                   ? NewFile::NoRoom
+                   : NewFile::Failed;
+    NewFile result = NewFile::Failed;
+    bool tempGone = false;
+    if (naming == Naming::Replace && replaced) {
+        result = GiveName(temp, path, *replaced, tempGone);
+    } else if (naming == Naming::CreateOnly) {
+        // Linked, not renamed: a file that took the name first is kept.
+        result = link(temp.c_str(), path.c_str()) == 0 ? NewFile::Done
+                 : errno == EEXIST                     ? NewFile::Exists
+                                                       : NewFile::Failed;
+    }
+    // What is left at the temporary name: the new file not taken, the old
+    // one swapped out, or the second name of the linked new file.
+    if (!tempGone)
+        unlink(temp.c_str());
+    close(fd);
+    return result;
+}
+
+std::string WriteFileBeside(const std::string& path, const FileBytes& content,
+                            const FileLook& look) {
+    std::string name = path + BesideMark + "XXXXXX";
+    int error = 0;
+    const int fd = MakeFilled(name, content, look, error);
+    if (fd < 0)
+        return std::string();
+    close(fd);
+    return name;
+}
+
+void RemoveLeftoverNewFiles(const std::string& path) {
+    const std::string base = NameIn(path);
+    DIR* folder = opendir(FolderOf(path).c_str());
+    if (!folder)
+        return;
+    const int at = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (!IsLeftoverName(name, base))
+            continue;
+        const int fd = openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat open {
+        }, named{};
+        // Ours and not being written: a save under way holds its lock.
+        if (fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(open, named))
+            unlinkat(at, name.c_str(), 0);
+        close(fd);
+    }
+    closedir(folder);
+}
+
+std::string FollowLinks(const std::string& name) {
+    std::string path = name;
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string target(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || std::size_t(n) >= target.size())
+            return path; // changed under us; the open will say what it is
+        target.resize(std::size_t(n));
+        const std::size_t slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos ? target
+                                                              : path.substr(0, slash + 1) + target;
+    }
+    return path; // a loop of links: opening it fails
+}
+
+std::string AbsolutePath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string absolute = resolved;
+    std::free(resolved);
+    return absolute;
+}
+
+std::string PlaceOfOpenFile(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string place(4096, '\0');
+    for (;;) {
+        const ssize_t n = readlink(link.c_str(), place.data(), place.size());
+        if (n < 0)
+            return std::string();
+        if (std::size_t(n) < place.size()) {
+            place.resize(std::size_t(n));
+            return place;
+        }
+        place.resize(place.size() * 2);
+    }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The records file when other programs move things under it: replaced by a
+// rename while the game runs, swapped between the open and the lock, a link
+// re-pointed, a link that leads nowhere yet, a save killed half way, a full
+// disk. The save goes to the file that was locked and harms no other.
+#include "platform/fake/fake.h"
+#include "records/records_block.h"
+#include "records/settings.h"
+#include "resources/menu.h"
+#include "tests/support/records_files.h"
+#include "tests/support/world.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Each runs once, just before the next call of its kind the program makes.
+std::function<void()> beforeNextLock;
+std::function<void()> beforeNextFsync;
+
+void RunOnce(std::function<void()>& hook) {
+    if (hook) {
+        std::function<void()> once = std::move(hook);
+        hook = nullptr;
+        once();
+    }
+}
+
+} // namespace
+
+// The program's own calls come here first, so that a test can act in the
+// moment between a file's open and its lock, or while a file is written.
+extern "C" int flock(int fd, int operation) noexcept {
+    static auto* real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
+    RunOnce(beforeNextLock);
+    return real(fd, operation);
+}
+
+extern "C" int fsync(int fd) {
+    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    RunOnce(beforeNextFsync);
+    return real(fd);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordsUnderfoot : public InTempDir {
+  protected:
+    void TearDown() override {
+        beforeNextLock = nullptr;
+        beforeNextFsync = nullptr;
+        InTempDir::TearDown();
+    }
+};
+
+Bytes DefaultsWithLevel(int level) {
+    Bytes file = FromHex(DefaultFileHex);
+    file[236] = static_cast<unsigned char>(level);
+    return file;
+}
+
+// Another program's file, put in the name's place by a rename, as sync tools
+// and a second copy's save do.
+void RenameOver(const char* name, const Bytes& content) {
+    WriteFile("incoming.tmp", content);
+    ASSERT_EQ(rename("incoming.tmp", name), 0);
+}
+
+std::vector<std::string> FilesStartingWith(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator("."))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// The name was given another file while the game ran. That file is left as
+// it came; the results go to a file of their own beside it.
+TEST_F(RecordsUnderfoot, AFileRenamedOverTheNameIsNeverWritten) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    StartProgram();
+    const Bytes theirs = DefaultsWithLevel(LevelEasy);
+    RenameOver("qp_data.dat", theirs);
+    currentLevel = LevelHard;
+    testing::internal::CaptureStderr();
+    fake::Command(CmdExit);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile("qp_data.dat"), theirs);
+    const std::vector<std::string> beside = FilesStartingWith("qp_data.dat.conflict-");
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(ReadFile(beside[0].c_str()), DefaultsWithLevel(LevelHard));
+    EXPECT_NE(said.find(beside[0]), std::string::npos) << said;
+}
+
+// Between the open and the lock, the copy that held the file ended and
+// renamed its save over the name: the game reads and saves that new file,
+// not the one it first opened.
+TEST_F(RecordsUnderfoot, ASaveRenamedOverTheNameBeforeTheLockIsTheFileUsed) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    beforeNextLock = [] { RenameOver("qp_data.dat", DefaultsWithLevel(LevelHard)); };
+    StartProgram();
+    EXPECT_EQ(currentLevel, LevelHard) << "read from the file now at the name";
+    soundOn = 1;
+    fake::Command(CmdExit);
+    const Bytes saved = ReadFile("qp_data.dat");
+    ASSERT_EQ(saved.size(), 240u);
+    EXPECT_EQ(saved[220], 1);
+    EXPECT_EQ(saved[236], LevelHard);
+    EXPECT_TRUE(FilesStartingWith("qp_data.dat.").empty());
+}
+
+// The link was pointed at another file during the run. The save stays with
+// the file opened at start; the other file is not touched.
+TEST_F(RecordsUnderfoot, ALinkRepointedDuringTheRunLeavesItsNewTargetAlone) {
+    WriteFile("mine.dat", FromHex(DefaultFileHex));
+    const Bytes unrelated(580, 0x5A);
+    WriteFile("unrelated.bin", unrelated);
+    fs::create_symlink("mine.dat", "qp_data.dat");
+    StartProgram();
+    fs::remove("qp_data.dat");
+    fs::create_symlink("unrelated.bin", "qp_data.dat");
+    currentLevel = LevelEasy;
+    testing::internal::CaptureStderr();
+    fake::Command(CmdExit);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile("unrelated.bin"), unrelated);
+    EXPECT_EQ(ReadFile("mine.dat"), DefaultsWithLevel(LevelEasy));
+    EXPECT_NE(said.find("mine.dat"), std::string::npos) << said;
+}
+
+// A link to a file that does not exist yet gets it, as a missing file would.
+TEST_F(RecordsUnderfoot, ADanglingLinkGetsTheFileItNames) {
+    fs::create_directory("kept");
+    fs::create_symlink("kept/records.bin", "qp_data.dat");
+    StartProgram();
+    EXPECT_EQ(ReadFile("kept/records.bin"), FromHex(DefaultFileHex));
+    currentLevel = LevelHard;
+    fake::Command(CmdExit);
+    EXPECT_TRUE(fs::is_symlink("qp_data.dat"));
+    EXPECT_EQ(ReadFile("kept/records.bin"), DefaultsWithLevel(LevelHard));
+}
+
+// A save killed between its write and its rename left its new file behind.
+// The next start removes it, but not a save under way in another process,
+// nor a file of the player's that only looks alike.
+TEST_F(RecordsUnderfoot, NewFilesLeftByAKilledSaveAreRemovedAtTheNextStart) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    WriteFile("qp_data.dat.saving-Ab12Cd", FromHex(DefaultFileHex));
+    WriteFile("qp_data.dat.saving-Xy34Zw", FromHex(DefaultFileHex));
+    WriteFile("qp_data.dat.backup", FromHex(DefaultFileHex));
+    WriteFile("qp_data.dat.saving-toolong", FromHex(DefaultFileHex));
+    const int underWay = open("qp_data.dat.saving-Xy34Zw", O_RDWR);
+    ASSERT_GE(underWay, 0);
+    ASSERT_EQ(flock(underWay, LOCK_EX), 0);
+    StartProgram();
+    EXPECT_FALSE(fs::exists("qp_data.dat.saving-Ab12Cd"));
+    EXPECT_TRUE(fs::exists("qp_data.dat.saving-Xy34Zw"));
+    EXPECT_TRUE(fs::exists("qp_data.dat.backup"));
+    EXPECT_TRUE(fs::exists("qp_data.dat.saving-toolong"));
+    close(underWay);
+}
+
+// The save's own new file holds its lock while it is written, so a start at
+// that moment leaves it alone.
+TEST_F(RecordsUnderfoot, ASaveUnderWayHoldsItsNewFileLocked) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    StartProgram();
+    int newFiles = 0, lockedWhileWritten = 0;
+    beforeNextFsync = [&] {
+        for (const std::string& name : FilesStartingWith("qp_data.dat.saving-")) {
+            ++newFiles;
+            const int fd = open(name.c_str(), O_RDONLY);
+            lockedWhileWritten += fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+            close(fd);
+        }
+    };
+    fake::Command(CmdExit);
+    EXPECT_EQ(newFiles, 1);
+    EXPECT_EQ(lockedWhileWritten, 1);
+    EXPECT_TRUE(FilesStartingWith("qp_data.dat.").empty());
+}
+
+// A file far longer than the block, mostly holes: written in place, so its
+// tail is neither read into memory nor filled in.
+TEST_F(RecordsUnderfoot, AHugeSparseFileKeepsItsLengthAndItsHoles) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    constexpr off_t Huge = off_t(100) << 30;
+    ASSERT_EQ(truncate("qp_data.dat", Huge), 0);
+    StartProgram();
+    currentLevel = LevelEasy;
+    fake::Command(CmdExit);
+    struct stat info {};
+    ASSERT_EQ(stat("qp_data.dat", &info), 0);
+    EXPECT_EQ(info.st_size, Huge);
+    EXPECT_LT(info.st_blocks, 64);
+    Bytes head(240);
+    const int fd = open("qp_data.dat", O_RDONLY);
+    ASSERT_EQ(pread(fd, head.data(), head.size(), 0), 240);
+    close(fd);
+    EXPECT_EQ(head, DefaultsWithLevel(LevelEasy));
+}
+
+// A disk with no room for a new file still has room for the 240 bytes the
+// file already holds: the save goes in place rather than being lost.
+TEST_F(RecordsUnderfoot, AFullDiskTakesTheSaveInPlace) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system for a full disk needs root";
+    fs::create_directory("small");
+    if (mount("tmpfs", "small", "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "could not mount a tmpfs: " << std::strerror(errno);
+    struct Unmount {
+        ~Unmount() { umount2("small", MNT_DETACH); }
+    } unmount;
+    WriteFile("small/qp_data.dat", FromHex(DefaultFileHex));
+    {
+        // Fill what is left of it.
+        std::ofstream filler("small/filler", std::ios::binary);
+        const std::string chunk(4096, 'f');
+        while (filler.write(chunk.data(), std::streamsize(chunk.size())) && filler.flush()) {
+        }
+    }
+    ASSERT_EQ(chdir("small"), 0);
+    StartProgram();
+    currentLevel = LevelHard;
+    soundOn = 1;
+    fake::Command(CmdExit);
+    const Bytes saved = ReadFile("qp_data.dat");
+    ASSERT_EQ(chdir(".."), 0);
+    Bytes expected = DefaultsWithLevel(LevelHard);
+    expected[220] = 1;
+    EXPECT_EQ(saved, expected);
+}
+
+} // namespace
