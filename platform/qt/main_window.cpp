@@ -8,6 +8,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -119,14 +120,23 @@ QPaintEngine* BoardWidget::paintEngine() const {
     return presenter_ && presenter_->PaintsOnScreen() ? nullptr : QWidget::paintEngine();
 }
 
-// A redirected paint (grab() renders the board into an image) always goes
-// through QPainter, whichever presenter shows the board on the screen.
+// A paint into anything but the window (grab() renders the board into an
+// image) always goes through QPainter, whichever presenter shows the board
+// on the screen, and is no present.
+bool BoardWidget::PaintsForTheScreen() const {
+    // Platform: Qt redirects every paint, the window's own too, to the
+    // device it goes to; the window's is its backing store's.
+    QPaintDevice* device = redirected(nullptr);
+    QBackingStore* store = window()->backingStore();
+    return !device || (store && device == store->paintDevice());
+}
+
 void BoardWidget::paintEvent(QPaintEvent* event) {
     pending_ -= event->region();
     const QImage* canvas = plat::CanvasImage();
     if (!canvas)
         return; // nothing drawn yet; the first drawing invalidates the board
-    if (redirected(nullptr)) {
+    if (!PaintsForTheScreen()) {
         PaintCanvas(*this, *canvas, event->region());
         return;
     }

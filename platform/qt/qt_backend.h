@@ -64,6 +64,7 @@ class BoardWidget : public QWidget {
 
   private:
     QRegion ChangedParts(const Rect& rect);
+    bool PaintsForTheScreen() const;
     void FallBackToQt();
     std::unique_ptr<Presenter> presenter_;
     QRegion pending_;
