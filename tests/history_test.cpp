@@ -11,13 +11,17 @@
 #include "history/history_summary.h"
 #include "platform/fake/fake.h"
 #include "records/records_block.h"
+#include "records/settings.h"
 #include "resources/menu.h"
 #include "tests/support/world.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -177,6 +181,39 @@ TEST(HistoryRows, RowsComeBackAsWritten) {
     EXPECT_EQ(FormatGameRow(game), "2026-12-20T09:31:07+09:00,12,3,1,301,30,4,2\r\n");
 }
 
+// Whatever the values, a written row is one the parser takes back: numbers
+// past their field's range go as the nearest end of it.
+TEST(HistoryRows, EveryValueIsWrittenInAFormThatReadsBack) {
+    InJapan japan;
+    constexpr int Max = MaxHistoryCount;
+    const RoundRow rounds[] = {
+        {Morning, INT_MAX, INT_MAX, 4, 3, INT_MAX, INT_MAX, true, INT_MAX, false, 9},
+        {Morning, 0, -1, 1, 2, -5, INT_MIN, false, -2000000000, true, 0},
+        {std::int64_t(1) << 50, 1000000001, 3, 11, 0, 600, 600, false, 250, true, 0},
+        {-(std::int64_t(1) << 50), 12, 7, 0, 4, 800, 312, true, 1640, false, -3},
+    };
+    for (const RoundRow& row : rounds) {
+        const std::string line = FormatRoundRow(row);
+        RoundRow back;
+        ASSERT_TRUE(ParseRoundRow(line.substr(0, line.size() - 2), back)) << line;
+        EXPECT_LE(back.game, Max);
+        EXPECT_GE(back.recallMs, 0);
+    }
+    EXPECT_EQ(FormatRoundRow(rounds[0]), "2026-12-20T09:31:07+09:00,1000000000,1000000000,4,3,"
+                                         "1000000000,1000000000,1,1000000000,wrong,4\r\n");
+    const GameRow games[] = {
+        {Morning, INT_MAX, 3, true, INT_MAX, INT_MAX, INT_MAX, 11},
+        {Morning, 5, 2, false, 45, 3, 1, 2}, // abandoned: no time, no place
+        {Morning, -7, 9, true, -1, -1, -1, -1},
+    };
+    for (const GameRow& row : games) {
+        const std::string line = FormatGameRow(row);
+        GameRow game;
+        EXPECT_TRUE(ParseGameRow(line.substr(0, line.size() - 2), game)) << line;
+    }
+    EXPECT_EQ(FormatGameRow(games[1]), "2026-12-20T09:31:07+09:00,5,2,0,,3,1,\r\n");
+}
+
 // One game abandoned after a wrong round, one played to the end: every judged
 // round and both games are in the files, with the display time the screen
 // showed and the time to the last release.
@@ -285,6 +322,106 @@ TEST_F(HistoryGame, AHistoryThatCannotBeWrittenCostsOnlyItsRows) {
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_FALSE(AppendHistoryRow(RoundsFileName, RoundsHeader, "x\r\n"));
     EXPECT_FALSE(AppendHistoryRow(GamesFileName, GamesHeader, "x\r\n"));
+}
+
+// The game numbers go up to what a row can hold, and stay there.
+TEST_F(HistoryGame, TheGameNumberStopsAtTheLargestARowHolds) {
+    WriteFile(GamesFileName, std::string(GamesHeader) + "\r\n" +
+                                 "2026-12-01T10:00:00+09:00,1000000000,1,0,,2,0,\r\n");
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 2u);
+    RoundRow row;
+    ASSERT_TRUE(ParseRoundRow(rounds[1], row)) << rounds[1];
+    EXPECT_EQ(row.game, MaxHistoryCount);
+}
+
+// A kill between a row's CR and its LF leaves a whole row: the next append
+// ends it with the LF alone, and it is read as the row it is.
+TEST_F(HistoryGame, ARowCutBetweenItsCrAndItsLfIsStillARow) {
+    const std::string cut = "2026-12-02T10:00:00+09:00,41,1,1,2,600,600,0,250,ok,";
+    WriteFile(RoundsFileName, std::string(RoundsHeader) + "\r\n" + cut + "\r");
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_EQ(rounds[1], cut);
+    EXPECT_EQ(rounds[2].substr(25, 9), ",42,1,1,2");
+    const HistorySummary summary = ReadHistory();
+    EXPECT_EQ(summary.roundLines, 2);
+    EXPECT_EQ(summary.badRoundLines, 0);
+}
+
+// A line too long to be a row, and a hole in a sparse file, cost one line
+// each; the rows around them are read, and the next game is numbered past
+// them even when damage fills the file's tail.
+TEST_F(HistoryGame, LongLinesAndHolesCostOnlyThemselves) {
+    const std::string header = std::string(GamesHeader) + "\r\n";
+    const std::string seven = "2026-12-01T10:00:00+09:00,7,1,0,,2,0,\r\n";
+    const std::string eight = "2026-12-01T11:00:00+09:00,8,1,0,,2,0,\r\n";
+    WriteFile(GamesFileName, header + seven + std::string(5000, 'x') + "\r\n");
+    // A hole of 1 MiB, then the last row after it.
+    const int fd = open(GamesFileName, O_WRONLY);
+    ASSERT_GE(fd, 0);
+    struct stat info {};
+    ASSERT_EQ(fstat(fd, &info), 0);
+    ASSERT_EQ(pwrite(fd, ("\n" + eight).data(), eight.size() + 1, info.st_size + (1 << 20)),
+              ssize_t(eight.size() + 1));
+    close(fd);
+    HistorySummary summary = ReadHistory();
+    EXPECT_EQ(summary.gamesPlayed, 2);
+    EXPECT_EQ(summary.badGameLines, 2);
+    EXPECT_EQ(LastGameInGames(GamesFileName), 8);
+
+    // Damage after the last row, more than the tail the lookup reads first.
+    WriteFile(GamesFileName, header + seven + std::string(200 * 1024, 'y'));
+    EXPECT_EQ(LastGameInGames(GamesFileName), 7);
+    fake::Command(CmdStart);
+    fake::Command(CmdFromStart);
+    const std::vector<std::string> games = Lines(ReadFile(GamesFileName));
+    ASSERT_EQ(games.size(), 4u);
+    EXPECT_EQ(games[3].substr(25, 3), ",8,");
+}
+
+// The disk does not answer: the game plays on all the same, and what it
+// wrote arrives, in order and numbered, once the disk takes it. 成績 waits
+// behind those rows and counts them.
+TEST_F(HistoryGame, NothingTheGameDoesWaitsForTheDisk) {
+    fake::HoldBackgroundJobs(true);
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    EndPause();
+    PlayRoundCorrectly();
+    EXPECT_EQ(successCount, 2) << "the game went on";
+    fake::Command(CmdFromStart);
+    fake::Command(CmdHistory);
+    EXPECT_FALSE(std::ifstream(RoundsFileName).good());
+    EXPECT_TRUE(fake::ChartsWindowsShown().empty());
+    EXPECT_EQ(fake::BackgroundJobsWaiting(), 5);
+
+    EXPECT_EQ(fake::RunBackgroundJobs(), 5);
+    const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_EQ(rounds[2].substr(25, 5), ",1,2,");
+    EXPECT_EQ(Lines(ReadFile(GamesFileName)).size(), 2u);
+    ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u);
+    EXPECT_EQ(fake::ChartsWindowsShown()[0].figures[0].value, "1");
+}
+
+// At exit a disk that never answers costs the rows it holds, not the
+// records, which are saved all the same.
+TEST_F(HistoryGame, AHungDiskAtExitCostsOnlyItsRows) {
+    fake::HoldBackgroundJobs(true);
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    currentLevel = LevelHard;
+    fake::Command(CmdExit);
+    EXPECT_TRUE(fake::QuitPosted());
+    const std::string saved = ReadFile("qp_data.dat");
+    ASSERT_EQ(saved.size(), std::size_t(BlockBytes));
+    EXPECT_EQ(saved[236], char(LevelHard));
+    EXPECT_FALSE(std::ifstream(RoundsFileName).good());
 }
 
 TEST_F(HistoryGame, AppendingNeverRewritesWhatIsThere) {
