@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "game/board.h"
 #include "game/rounds.h"
+#include "history/history_rows.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
 #include "records/ranking.h"
@@ -26,7 +27,23 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <functional>
+#include <unistd.h>
+
+namespace {
+bool slowDisk = false; // every fsync takes this long first
+constexpr int SlowFsyncMs = 200;
+} // namespace
+
+// The program's fsync calls come here first: a slow disk, or a network mount
+// that takes its time.
+extern "C" int fsync(int fd) {
+    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (slowDisk)
+        usleep(SlowFsyncMs * 1000);
+    return real(fd);
+}
 
 class FullGameTest : public QObject {
     Q_OBJECT
@@ -114,6 +131,38 @@ class FullGameTest : public QObject {
         QCOMPARE(bytes.size(), 240);
         QCOMPARE(bytes.mid(4, 12), QByteArray("min min 123\0", 12));
         QCOMPARE(bytes.mid(24, 7), QByteArray("Rav Uvi"));
+        plat::qt::CloseMainWindow();
+    }
+
+    // On a disk where every fsync takes 200 ms the game's time is what its
+    // own steps take: the rounds as the history has them and the pauses
+    // between them, the disk's time in none of them.
+    void slowDiskLeavesTheGameTimeAsItIs() {
+        answer = [](QDialog* dialog, QLineEdit*) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>("control1"), Qt::LeftButton);
+        };
+        slowDisk = true;
+        int code = PlayWholeGame();
+        slowDisk = false;
+        QCOMPARE(code, 0);
+        QCOMPARE(rounds, 30);
+        QFile file(RoundsFileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int rows = 0;
+        long roundsMs = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            RoundRow row;
+            if (ParseRoundRow(line.trimmed().toStdString(), row)) {
+                ++rows;
+                roundsMs += row.shownMs + row.recallMs;
+            }
+        }
+        QCOMPARE(rows, 30);
+        const long ownMs = roundsMs + 29 * 1500; // 29 pauses of 1500 ms
+        // The clock keeps whole seconds; what lies between the steps (a
+        // draw, a present) is a few milliseconds a round.
+        QVERIFY2(lastTime * 1000L <= ownMs + 1000 && ownMs < lastTime * 1000L + 1500,
+                 qPrintable(QString("recorded %1 s, own steps %2 ms").arg(lastTime).arg(ownMs)));
         plat::qt::CloseMainWindow();
     }
 
