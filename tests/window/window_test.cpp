@@ -42,6 +42,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -438,6 +439,28 @@ class WindowTest : public QObject {
         QVERIFY2(badLines.startsWith(QStringLiteral("1 ")), qPrintable(badLines));
         QVERIFY(fits);
         QVERIFY(drawn);
+    }
+
+    // A FIFO where the games file belongs: the history is read in the
+    // background all the same, and the window fills in and counts it.
+    void historyWindowOverAFifoFillsIn() {
+        QFile::remove("qp_games.csv");
+        QCOMPARE(mkfifo("qp_games.csv", 0644), 0);
+        int charts = 0;
+        bool counted = false;
+        QTimer::singleShot(300, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            charts = int(dialog->findChildren<QChartView*>().size());
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                counted |= label->text() == QString::fromUtf8("読めなかった行");
+            dialog->reject();
+        });
+        MenuItem("成績(&R)...")->trigger();
+        QFile::remove("qp_games.csv");
+        QCOMPARE(charts, 3);
+        QVERIFY(counted);
     }
 
     // Help opens the file at its contents; a missing file says so in the viewer.
