@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all as the lines of a history file. A line is a row only when
 // every field is in range; a row read is written back to the same line, and
-// that line reads back as the same row.
+// that line reads back as the same row. The same bytes taken as a row's
+// values, whatever they are, are written as a line that reads back.
 #include "history/history_rows.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -41,9 +43,43 @@ void RoundTrip(std::string_view line) {
     }
 }
 
+// The next value from the input, 0 once it is used up.
+template <typename T> T Take(const std::uint8_t*& data, std::size_t& size) {
+    T value{};
+    const std::size_t n = size < sizeof value ? size : sizeof value;
+    std::memcpy(&value, data, n);
+    data += n;
+    size -= n;
+    return value;
+}
+
+void WrittenRowsReadBack(const std::uint8_t* data, std::size_t size) {
+    RoundRow round;
+    round.ended = Take<std::int64_t>(data, size);
+    for (int* field : {&round.game, &round.round, &round.boxes, &round.level, &round.displayMs,
+                       &round.shownMs, &round.recallMs, &round.wrongRank})
+        *field = Take<int>(data, size);
+    round.coveredByClick = Take<std::uint8_t>(data, size) & 1;
+    round.ok = Take<std::uint8_t>(data, size) & 1;
+    const std::string roundLine = FormatRoundRow(round);
+    RoundRow roundBack;
+    Check(ParseRoundRow(WithoutLineEnd(roundLine), roundBack));
+
+    GameRow game;
+    game.started = Take<std::int64_t>(data, size);
+    for (int* field :
+         {&game.game, &game.level, &game.seconds, &game.roundsOk, &game.roundsWrong, &game.rank})
+        *field = Take<int>(data, size);
+    game.finished = Take<std::uint8_t>(data, size) & 1;
+    const std::string gameLine = FormatGameRow(game);
+    GameRow gameBack;
+    Check(ParseGameRow(WithoutLineEnd(gameLine), gameBack));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    WrittenRowsReadBack(data, size);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     while (start <= text.size()) {
