@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "idle/idle_frame.h"
+#include "platform/background.h"
 #include "platform/canvas.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
@@ -21,6 +22,7 @@
 #include <QChartView>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -39,10 +41,15 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -439,6 +446,32 @@ class WindowTest : public QObject {
         QVERIFY2(badLines.startsWith(QStringLiteral("1 ")), qPrintable(badLines));
         QVERIFY(fits);
         QVERIFY(drawn);
+    }
+
+    // A job stuck in the disk holds up the wait for it only as long as asked,
+    // and the jobs behind it still run, in order, once it is through.
+    void backgroundJobsAreWaitedForOnlyAsLongAsAsked() {
+        std::atomic<bool> release{false};
+        std::vector<int> ran;
+        std::mutex ranMutex;
+        plat::RunInBackground([&] {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::lock_guard lock(ranMutex);
+            ran.push_back(1);
+        });
+        plat::RunInBackground([&] {
+            std::lock_guard lock(ranMutex);
+            ran.push_back(2);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!plat::FinishBackgroundJobs(200));
+        QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
+        release = true;
+        QVERIFY(plat::FinishBackgroundJobs(5000));
+        std::lock_guard lock(ranMutex);
+        QCOMPARE(ran, (std::vector<int>{1, 2}));
     }
 
     // A FIFO where the games file belongs: the history is read in the
