@@ -67,10 +67,11 @@ void OnCreate() {
     LoadRecords();
     // A copy that holds this folder's records did not answer the start (it
     // would have come to the front): say so, rather than play on a table
-    // that will not be kept.
+    // that will not be kept. This copy has nothing to save, even when a stop
+    // signal ends it during the message.
     if (RecordsHeldByAnotherCopy()) {
-        plat::ShowMessage(BusyText);
         quitting = 1;
+        plat::ShowMessage(BusyText);
         plat::PostQuit(1);
         return;
     }

@@ -44,8 +44,9 @@ enum class CursorId { PawUp, PawDown };
 // PostQuit; returns the code given to PostQuit.
 int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& handlers);
 
-// Ends the main loop at its next turn with `code`. The window is not closed and
-// OnDestroy does not follow.
+// Ends the main loop at its next turn with `code`; a quit already posted keeps
+// its code. Every other window of the program (dialogs, help) is ended; the
+// main window is not closed and OnDestroy does not follow.
 void PostQuit(int code);
 
 // The tick count at which the board's last repaint reached the screen: when

@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "game/rounds.h"
+#include "platform/canvas.h"
 #include "platform/fake/fake.h"
 #include "platform/text.h"
 #include "records/ranking.h"
@@ -130,6 +131,22 @@ TEST_F(RecordsFileTest, FileLockedByAnotherCopyIsLeftAloneAndThePlayerTold) {
     EXPECT_EQ(fake::TimerPeriod(TimerTick), 0) << "no game set up";
     fake::CloseWindow();
     EXPECT_EQ(ReadFile("qp_data.dat"), file);
+    close(other);
+}
+
+// While it says so, the window closed under the message (a stop signal does
+// that) shuts nothing down: there is nothing to save.
+TEST_F(RecordsFileTest, CopyThatFoundTheFileLockedIsClosedWithoutASave) {
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    int other = open("qp_data.dat", O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    ResetWorld();
+    fake::OnNextMessage([] { fake::CloseWindow(); });
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+    EXPECT_TRUE(plat::CanvasExists()) << "SaveAndQuit ran under the message";
+    EXPECT_EQ(fake::QuitCode(), 1);
+    EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
     close(other);
 }
 

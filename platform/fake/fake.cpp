@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,7 @@ struct World {
     int canvasReadWaits = 0;
     std::vector<std::uint32_t> pixelsAtReadWait;
     std::function<void()> script;
+    std::function<void()> messageScript;
     int dialogs = 0;
     std::string lastCaption;
     DialogState dialog;
@@ -275,6 +277,10 @@ void ClearInvalidations() {
     world.shown.clear();
 }
 
+void OnNextMessage(std::function<void()> script) {
+    world.messageScript = std::move(script);
+}
+
 void OnNextDialog(std::function<void()> script) {
     world.script = std::move(script);
 }
@@ -443,8 +449,9 @@ int RunApp(int, char**, const WindowDesc& desc, const WindowHandlers& handlers) 
 }
 
 void PostQuit(int code) {
+    if (!world.quit)
+        world.quitCode = code;
     world.quit = true;
-    world.quitCode = code;
 }
 
 void EnableMenuItem(int id, bool enabled) {
@@ -491,6 +498,10 @@ bool FinishBackgroundJobs(int) {
 
 void ShowMessage(const std::string& text) {
     world.messages.push_back(text);
+    std::function<void()> script = std::move(world.messageScript);
+    world.messageScript = nullptr;
+    if (script)
+        script();
 }
 
 void OpenHelp(const std::string&) {

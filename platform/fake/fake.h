@@ -58,6 +58,8 @@ int AboutShown();
 // Every charts window opened, as it was described.
 const std::vector<plat::ChartsWindow>& ChartsWindowsShown();
 const std::vector<std::string>& MessagesShown();
+// `script` runs while the next message box is open.
+void OnNextMessage(std::function<void()> script);
 const std::vector<plat::Rect>& Invalidations();
 // The parts of those invalidations whose pixels changed: what the window
 // would copy to the screen.

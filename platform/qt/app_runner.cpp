@@ -10,6 +10,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFont>
 #include <QMessageBox>
@@ -26,6 +27,7 @@ bool quitPosted = false;
 int quitCode = 0;
 std::unique_ptr<MainWindow> window;
 MainWindow* windowLeftToTheEnd = nullptr; // see ShutDownOnLostDisplay
+bool displayGone = false;                 // no window may be touched any more
 
 // No idle frame while another loop runs in the main loop's place (a menu that
 // is open, a modal dialog), or while nobody can see the board.
@@ -53,6 +55,7 @@ void RunIdleHook() {
 void ShutDownOnLostDisplay() {
     if (!window)
         return;
+    displayGone = true;
     if (!quitPosted && handlers.OnDestroy)
         handlers.OnDestroy();
     windowLeftToTheEnd = window.release();
@@ -93,6 +96,29 @@ void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
         return; // the creation handler gave up; nothing to show
     window->show();
     WatchVisibility(*window->Board());
+}
+
+void EndOtherWindows() {
+    EndAllDialogs();
+    // Each modal window runs its loop inside the one under it; ended from the
+    // top, every loop returns as soon as the one above it has.
+    for (int bound = 0; bound < 16; ++bound) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+    }
+    // The windows of their own the program made hang off the main window.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QWidget* owner = top->parentWidget();
+        while (owner && owner != Window())
+            owner = owner->parentWidget();
+        if (owner && top->isVisible())
+            top->close();
+    }
 }
 
 void ClearPostedQuit() {
@@ -146,9 +172,11 @@ void ShowMessage(const std::string& text) {
 }
 
 void PostQuit(int code) {
+    if (!qt::quitPosted)
+        qt::quitCode = code;
     qt::quitPosted = true;
-    qt::quitCode = code;
-    qt::EndAllDialogs();
+    if (!qt::displayGone)
+        qt::EndOtherWindows();
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         dispatcher->wakeUp();
 }

@@ -26,6 +26,9 @@ bool QuitPosted();
 // Ends every open modal dialog without running its handlers (the program is
 // shutting down under it).
 void EndAllDialogs();
+// Ends every window but the main one: the template dialogs as above, every
+// other modal window innermost first, then the windows of their own (help).
+void EndOtherWindows();
 
 class BoardWidget : public QWidget {
   public:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP end the program the way the close box does. The
 // handler only writes a byte to a socket pair; the event loop reads it and
-// closes the window, so the shutdown runs outside the signal handler.
+// closes the window, so the shutdown runs outside the signal handler. Every
+// other window goes with it (PostQuit), and the exit code is 0.
 #include "platform/qt/qt_backend.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,10 @@ void InstallSignalHandlers() {
         }
         if (Window() && !QuitPosted())
             Window()->close();
+        // A stop always ends the program, also where closing the window did
+        // not (a copy that is only showing why it cannot play).
+        if (!QuitPosted())
+            plat::PostQuit(0);
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;

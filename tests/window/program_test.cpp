@@ -10,6 +10,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +42,12 @@ bool StartIn(QProcess& program, const QTemporaryDir& dir) {
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PERUNOKA_BINARY), {});
     return program.waitForStarted();
+}
+
+// The names in a folder, but for "." and "..".
+QStringList Entries(const QTemporaryDir& dir) {
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -109,6 +118,41 @@ class ProgramTest : public QObject {
         QFile file(dir.filePath("qp_data.dat"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(int(file.readAll()[220]), 1); // saved by the first copy
+    }
+
+    // A start that finds the records held by a copy that does not answer
+    // says so and waits for the player. A stop signal then ends it at once
+    // with 0, and it leaves the other copy's file alone: it has played
+    // nothing.
+    void stopSignalEndsACopyThatCannotPlay_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void stopSignalEndsACopyThatCannotPlay() {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray marked = MarkedRecords();
+        QVERIFY(PutRecords(dir, marked));
+        // The copy that holds the file and answers nothing.
+        const int held =
+            open(QFile::encodeName(dir.filePath("qp_data.dat")).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(flock(held, LOCK_EX), 0);
+        QProcess busy;
+        QVERIFY(StartIn(busy, dir));
+        QVERIFY2(!busy.waitForFinished(1000), "left without waiting for the player");
+        ::kill(pid_t(busy.processId()), signal);
+        QVERIFY(busy.waitForFinished(5000));
+        QCOMPARE(busy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(busy.exitCode(), 0);
+        close(held);
+        QFile file(dir.filePath("qp_data.dat"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), marked);
+        QCOMPARE(Entries(dir), QStringList{"qp_data.dat"});
     }
 
     // Killed at any moment, even in the middle of its save, the program leaves

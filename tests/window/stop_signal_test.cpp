@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A stop signal ends the program whatever window is open over the board: the
+// window goes, the records are saved once and the program exits with 0. Each
+// case runs in a process of its own (this program again, with --child), which
+// starts the game as main() does, opens the window and says so on its output;
+// the test then sends the signal from outside, as a desktop's logout would.
+#include "app/window.h"
+#include "records/name_dialog.h"
+#include "tests/window/window_support.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+namespace child {
+
+QString which;
+
+// The window under test, once it is on the screen.
+bool WindowIsUp() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (which == "charts")
+        return modal && modal->objectName() == "chartsWindow";
+    if (which == "charts-save")
+        return qobject_cast<QFileDialog*>(modal) != nullptr;
+    if (which == "about")
+        return modal && modal->windowTitle() == QString::fromUtf8("バージョン情報");
+    if (which == "options")
+        return modal && modal->windowTitle() == QString::fromUtf8("オプション");
+    if (which == "name")
+        return modal && modal->findChild<QLineEdit*>("control430");
+    if (which == "help") {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QTextBrowser*>(top) && top->isVisible())
+                return true;
+    }
+    return false;
+}
+
+// Opens the window as the player would; a modal one runs its loop in here.
+void OpenTheWindow() {
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch] {
+        if (!WindowIsUp())
+            return;
+        std::printf("up\n");
+        std::fflush(stdout);
+        watch->stop();
+    });
+    watch->start(20);
+    if (which == "charts-save") {
+        // The file dialog of the charts' save button, a loop inside the charts'.
+        QTimer::singleShot(300, [] {
+            if (QWidget* charts = QApplication::activeModalWidget())
+                if (auto* save = charts->findChild<QPushButton*>("saveCharts"))
+                    save->click();
+        });
+    }
+    if (which == "charts" || which == "charts-save")
+        MenuItem("成績(&R)...")->trigger();
+    else if (which == "about")
+        MenuItem("バージョン情報(&A)")->trigger();
+    else if (which == "options")
+        MenuItem("オプション(&O)")->trigger();
+    else if (which == "help")
+        MenuItem("トピックの検索(&H)")->trigger();
+    else if (which == "name")
+        NameEntryDialog(); // as after a game that placed
+}
+
+void CreateThenOpen() {
+    OnCreate();
+    QTimer::singleShot(300, OpenTheWindow);
+}
+
+int Run(int argc, char** argv) {
+    which = QString::fromUtf8(argv[2]);
+    static plat::WindowHandlers handlers = MainWindowHandlers();
+    handlers.OnCreate = CreateThenOpen;
+    return plat::RunApp(argc, argv, MainWindowDesc(), handlers);
+}
+
+} // namespace child
+
+// A records file that differs from what the program writes back: its odd
+// sound value is stored as 1 at exit, so the saved byte shows the save.
+QByteArray MarkedRecords() {
+    QFile defaults(QStringLiteral(PERUNOKA_SOURCE_DIR "/tests/data/default_records.dat"));
+    if (!defaults.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = defaults.readAll();
+    bytes[220] = 7;
+    return bytes;
+}
+
+// Counts the saves of the records file in a folder: each one renames a new
+// file over the old.
+class SaveCounter {
+  public:
+    explicit SaveCounter(const QString& folder) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+    }
+    ~SaveCounter() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    // The saves since the last call; -1 when the folder could not be watched.
+    int Saves() {
+        if (fd_ < 0)
+            return -1;
+        int saves = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len && std::strcmp(event->name, "qp_data.dat") == 0)
+                    ++saves;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return saves;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+class StopSignalTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void stopSignalEndsEveryWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("signal");
+        for (const char* window : {"charts", "charts-save", "about", "help", "options", "name"}) {
+            QTest::addRow("%s SIGTERM", window) << QString(window) << SIGTERM;
+            QTest::addRow("%s SIGHUP", window) << QString(window) << SIGHUP;
+        }
+    }
+
+    void stopSignalEndsEveryWindow() {
+        QFETCH(QString, window);
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray marked = MarkedRecords();
+        QCOMPARE(marked.size(), 240);
+        {
+            QFile file(dir.filePath("qp_data.dat"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(marked), marked.size());
+        }
+        SaveCounter counter(dir.path());
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(), {"--child", window});
+        QVERIFY(program.waitForStarted());
+        QDeadlineTimer open(15000);
+        while (!program.canReadLine() && !open.hasExpired() && program.state() == QProcess::Running)
+            program.waitForReadyRead(int(open.remainingTime()));
+        QCOMPARE(program.readLine().trimmed(), QByteArray("up"));
+
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY2(program.waitForFinished(5000), "the window kept the program running");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(counter.Saves(), 1);
+        QFile file(dir.filePath("qp_data.dat"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QCOMPARE(saved.size(), 240);
+        QCOMPARE(int(saved[220]), 1);
+        QCOMPARE(saved.left(220), marked.left(220));
+    }
+};
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
+        return child::Run(argc, argv);
+    QCoreApplication app(argc, argv);
+    StopSignalTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "stop_signal_test.moc"
