@@ -68,9 +68,10 @@ void OnCreate() {
     // A copy that holds this folder's records did not answer the start (it
     // would have come to the front): say so, rather than play on a table
     // that will not be kept. This copy has nothing to save, even when a stop
-    // signal ends it during the message.
+    // signal ends it during the message, and no later start is handed to it.
     if (RecordsHeldByAnotherCopy()) {
         quitting = 1;
+        plat::StopAnsweringLaterStarts();
         plat::ShowMessage(BusyText);
         plat::PostQuit(1);
         return;
@@ -89,6 +90,7 @@ void SaveAndQuit() {
     // are let go finds them in; a disk that does not take them in time costs
     // only those rows.
     plat::FinishBackgroundJobs(HistoryExitWaitMs);
+    plat::StopAnsweringLaterStarts(); // before the records file is free
     SaveRecords();
     plat::DeleteCanvas();
     DeleteDrawingObjects();

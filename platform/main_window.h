@@ -48,6 +48,10 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
 // its code. Every other window of the program (dialogs, help) is ended; the
 // main window is not closed and OnDestroy does not follow.
 void PostQuit(int code);
+// A later start in this folder is no longer handed to this copy, which is
+// ending or never played: SaveAndQuit calls it before it lets the records
+// file go, so that the start that finds the file free is the one that plays.
+void StopAnsweringLaterStarts();
 
 // The tick count at which the board's last repaint reached the screen: when
 // the display server confirmed it, where a timer armed after it waited for

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +87,32 @@ TEST_F(ShellTest, ClosingTheWindowDuringAGameSavesToo) {
     EXPECT_EQ(fake::TimerPeriod(TimerTick), 0);
     // The file is written where it belongs even when it vanished during the run.
     EXPECT_EQ(std::filesystem::file_size("qp_data.dat"), 240u);
+}
+
+// A later start is handed to this copy only while it holds the records: both
+// ways out stop the hand-over first, so the start that finds the file free is
+// never sent to a copy that is ending.
+TEST_F(ShellTest, BothWaysOutStopTheHandOverWhileTheRecordsAreStillHeld) {
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Exit");
+        ResetWorld();
+        fake::Start(MainWindowDesc(), MainWindowHandlers());
+        int heldThen = -1;
+        fake::OnStopAnswering([&heldThen] {
+            const int probe = open("qp_data.dat", O_RDONLY | O_CLOEXEC);
+            heldThen = flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            close(probe);
+        });
+        if (closeBox)
+            fake::CloseWindow();
+        else
+            fake::Command(CmdExit);
+        EXPECT_EQ(fake::StoppedAnswering(), 1);
+        EXPECT_EQ(heldThen, 1);
+        const int probe = open("qp_data.dat", O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0) << "the save lets the file go";
+        close(probe);
+    }
 }
 
 TEST_F(ShellTest, HelpAndAboutGoToThePlatform) {

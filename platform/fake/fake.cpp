@@ -53,6 +53,8 @@ struct World {
     int quitCode = 0;
     int help = 0;
     int about = 0;
+    int stoppedAnswering = 0;
+    std::function<void()> stopAnsweringProbe;
     std::vector<plat::ChartsWindow> chartsWindows;
     std::vector<std::string> messages;
     int scale = 1;
@@ -250,6 +252,14 @@ int QuitCode() {
 
 int HelpOpened() {
     return world.help;
+}
+
+int StoppedAnswering() {
+    return world.stoppedAnswering;
+}
+
+void OnStopAnswering(std::function<void()> probe) {
+    world.stopAnsweringProbe = std::move(probe);
 }
 
 const std::vector<std::string>& MessagesShown() {
@@ -452,6 +462,12 @@ void PostQuit(int code) {
     if (!world.quit)
         world.quitCode = code;
     world.quit = true;
+}
+
+void StopAnsweringLaterStarts() {
+    ++world.stoppedAnswering;
+    if (world.stopAnsweringProbe)
+        world.stopAnsweringProbe();
 }
 
 void EnableMenuItem(int id, bool enabled) {

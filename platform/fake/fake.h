@@ -54,6 +54,10 @@ plat::CursorId Cursor();
 bool QuitPosted();
 int QuitCode();
 int HelpOpened();
+// The calls of plat::StopAnsweringLaterStarts; `probe` runs at each one, to see
+// the world as it was then.
+int StoppedAnswering();
+void OnStopAnswering(std::function<void()> probe);
 int AboutShown();
 // Every charts window opened, as it was described.
 const std::vector<plat::ChartsWindow>& ChartsWindowsShown();

@@ -175,6 +175,7 @@ void PostQuit(int code) {
     if (!qt::quitPosted)
         qt::quitCode = code;
     qt::quitPosted = true;
+    StopAnsweringLaterStarts();
     if (!qt::displayGone)
         qt::EndOtherWindows();
     if (auto* dispatcher = QAbstractEventDispatcher::instance())

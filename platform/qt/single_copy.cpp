@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@ namespace plat::qt {
 namespace {
 
 constexpr int AnswerWaitMs = 2000;
+
+QPointer<QLocalServer> server;
 
 QString ServerName() {
     const QByteArray folder = QDir::current().canonicalPath().toUtf8();
@@ -60,13 +63,17 @@ bool HandOverToRunningCopy() {
 }
 
 void AnswerLaterStarts() {
+    if (server)
+        return;
     // In the abstract namespace the name goes with the process, however it
     // ends; who may connect is checked on each connection instead.
-    auto* server = new QLocalServer(QCoreApplication::instance());
+    server = new QLocalServer(QCoreApplication::instance());
     server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    if (!server->listen(ServerName()))
+    if (!server->listen(ServerName())) {
+        delete server;
         return;
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             if (!PeerIsThisUser(socket->socketDescriptor())) {
@@ -87,3 +94,19 @@ void AnswerLaterStarts() {
 }
 
 } // namespace plat::qt
+
+namespace plat {
+
+void StopAnsweringLaterStarts() {
+    if (!qt::server)
+        return;
+    // The name is free at once, and a start that has connected hears nothing
+    // more: it goes on to find the records file for itself.
+    qt::server->close();
+    for (QLocalSocket* socket : qt::server->findChildren<QLocalSocket*>())
+        socket->abort();
+    qt::server->deleteLater();
+    qt::server = nullptr;
+}
+
+} // namespace plat

@@ -4,6 +4,7 @@
 // leaves; the two never play on one hall of fame. The copies talk over a
 // local socket in the abstract namespace, named from the user and the folder's
 // canonical path, and each end checks that the other belongs to the same user.
+// plat::StopAnsweringLaterStarts (main_window.h) ends the answering.
 #pragma once
 
 namespace plat::qt {

@@ -123,7 +123,7 @@ class ProgramTest : public QObject {
     // A start that finds the records held by a copy that does not answer
     // says so and waits for the player. A stop signal then ends it at once
     // with 0, and it leaves the other copy's file alone: it has played
-    // nothing.
+    // nothing. Meanwhile no later start is handed over to it.
     void stopSignalEndsACopyThatCannotPlay_data() {
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGTERM") << SIGTERM;
@@ -144,10 +144,16 @@ class ProgramTest : public QObject {
         QProcess busy;
         QVERIFY(StartIn(busy, dir));
         QVERIFY2(!busy.waitForFinished(1000), "left without waiting for the player");
-        ::kill(pid_t(busy.processId()), signal);
-        QVERIFY(busy.waitForFinished(5000));
-        QCOMPARE(busy.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(busy.exitCode(), 0);
+        QProcess later;
+        QVERIFY(StartIn(later, dir));
+        QVERIFY2(!later.waitForFinished(1000), "handed over to the copy that cannot play");
+
+        for (QProcess* program : {&busy, &later}) {
+            ::kill(pid_t(program->processId()), signal);
+            QVERIFY(program->waitForFinished(5000));
+            QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program->exitCode(), 0);
+        }
         close(held);
         QFile file(dir.filePath("qp_data.dat"));
         QVERIFY(file.open(QIODevice::ReadOnly));
