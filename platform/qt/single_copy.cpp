@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The hand-over to a running copy. The server is named after the folder as the
+// kernel knows it (device and inode), never after its path decoded to text: a
+// path need not be text (a name that is not UTF-8 decodes to nothing), and two
+// paths may reach one folder.
 #include "platform/qt/single_copy.h"
 
 #include "platform/qt/qt_backend.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat::qt {
@@ -20,12 +23,6 @@ namespace {
 constexpr int AnswerWaitMs = 2000;
 
 QPointer<QLocalServer> server;
-
-QString ServerName() {
-    const QByteArray folder = QDir::current().canonicalPath().toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("perunoka-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash.left(24)));
-}
 
 // Platform: a local socket's other end, as the kernel saw it connect.
 bool PeerIsThisUser(qintptr descriptor) {
@@ -46,10 +43,23 @@ void BringWindowToFront() {
 
 } // namespace
 
+QString FolderServerName() {
+    struct stat folder {};
+    if (stat(".", &folder) != 0)
+        return QString();
+    return QStringLiteral("perunoka-%1-%2-%3")
+        .arg(getuid())
+        .arg(quint64(folder.st_dev), 0, 16)
+        .arg(quint64(folder.st_ino), 0, 16);
+}
+
 bool HandOverToRunningCopy() {
+    const QString name = FolderServerName();
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(ServerName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(AnswerWaitMs) || !PeerIsThisUser(socket.socketDescriptor()))
         return false;
     socket.write("raise\n");
@@ -63,13 +73,14 @@ bool HandOverToRunningCopy() {
 }
 
 void AnswerLaterStarts() {
-    if (server)
+    const QString name = FolderServerName();
+    if (server || name.isEmpty())
         return;
     // In the abstract namespace the name goes with the process, however it
     // ends; who may connect is checked on each connection instead.
     server = new QLocalServer(QCoreApplication::instance());
     server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    if (!server->listen(ServerName())) {
+    if (!server->listen(name)) {
         delete server;
         return;
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a process: the stop signals end it the way the close
-// box does, saving the records once.
+// box does, saving the records once; one copy runs per folder.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,14 +35,18 @@ bool PutRecords(const QTemporaryDir& dir, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Starts the program in `dir` on the offscreen platform.
-bool StartIn(QProcess& program, const QTemporaryDir& dir) {
-    program.setWorkingDirectory(dir.path());
+// Starts the program in `folder` on the offscreen platform.
+bool StartIn(QProcess& program, const QString& folder) {
+    program.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PERUNOKA_BINARY), {});
     return program.waitForStarted();
+}
+
+bool StartIn(QProcess& program, const QTemporaryDir& dir) {
+    return StartIn(program, dir.path());
 }
 
 // The names in a folder, but for "." and "..".
@@ -159,6 +164,47 @@ class ProgramTest : public QObject {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), marked);
         QCOMPARE(Entries(dir), QStringList{"qp_data.dat"});
+    }
+
+    // Folders whose names are not UTF-8 are told apart: a start in one is a
+    // game of its own beside the copy in the other, and a start that reaches
+    // a copy's folder by another path is handed over to it.
+    void foldersWhoseNamesAreNotTextEachHaveTheirCopy() {
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QByteArray root = QFile::encodeName(base.path());
+        for (const char* name : {"a", "b"}) {
+            const QByteArray folder = root + "/\xff\xfe-" + name;
+            QCOMPARE(mkdir(folder.constData(), 0700), 0);
+            // Platform: QProcess takes its folder as text, so it goes by a link.
+            QCOMPARE(symlink(folder.constData(), (root + "/" + name).constData()), 0);
+        }
+        QCOMPARE(symlink((root + "/\xff\xfe-a").constData(), (root + "/a-again").constData()), 0);
+        QProcess inA, inB, againInA;
+        QVERIFY(StartIn(inA, base.filePath("a")));
+        QTest::qWait(700);
+        QCOMPARE(inA.state(), QProcess::Running);
+        QVERIFY(StartIn(inB, base.filePath("b")));
+        QVERIFY2(!inB.waitForFinished(1500), "handed over to the copy in the other folder");
+        QVERIFY(StartIn(againInA, base.filePath("a-again")));
+        QVERIFY(againInA.waitForFinished(5000));
+        QCOMPARE(againInA.exitCode(), 0);
+
+        for (QProcess* program : {&inA, &inB}) {
+            QCOMPARE(program->state(), QProcess::Running);
+            ::kill(pid_t(program->processId()), SIGTERM);
+            QVERIFY(program->waitForFinished(5000));
+            QCOMPARE(program->exitCode(), 0);
+        }
+        for (const char* name : {"a", "b"}) {
+            const QByteArray folder = root + "/\xff\xfe-" + name;
+            struct stat saved {};
+            QCOMPARE(stat((folder + "/qp_data.dat").constData(), &saved), 0);
+            QCOMPARE(saved.st_size, off_t(240));
+            // Platform: QTemporaryDir cannot name what is not UTF-8 to remove it.
+            unlink((folder + "/qp_data.dat").constData());
+            rmdir(folder.constData());
+        }
     }
 
     // Killed at any moment, even in the middle of its save, the program leaves
