@@ -2,15 +2,19 @@
 // The hand-over to a running copy. The server is named after the folder as the
 // kernel knows it (device and inode), never after its path decoded to text: a
 // path need not be text (a name that is not UTF-8 decodes to nothing), and two
-// paths may reach one folder.
+// paths may reach one folder. A request is one short line, and a client that
+// sends more, or nothing in time, is dropped: whoever connects holds no more
+// than a few dozen bytes of the game's memory, for at most a second.
 #include "platform/qt/single_copy.h"
 
 #include "platform/qt/qt_backend.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,6 +25,9 @@ namespace plat::qt {
 namespace {
 
 constexpr int AnswerWaitMs = 2000;
+// Either way a line is "raise" or "raised"; anything longer is not this game.
+constexpr qint64 LineBytes = 32;
+constexpr int RequestWaitMs = 1000;
 
 QPointer<QLocalServer> server;
 
@@ -41,6 +48,27 @@ void BringWindowToFront() {
     window->activateWindow();
 }
 
+// One request per connection: "raise" is answered and the connection closed;
+// anything else, too long a line or silence past the wait, is dropped.
+void Serve(QLocalSocket* socket) {
+    socket->setReadBufferSize(LineBytes);
+    QTimer::singleShot(RequestWaitMs, socket, &QLocalSocket::abort);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() >= LineBytes)
+                socket->abort();
+            return;
+        }
+        if (socket->readLine(LineBytes).trimmed() != "raise") {
+            socket->abort();
+            return;
+        }
+        BringWindowToFront();
+        socket->write("raised\n");
+        socket->disconnectFromServer();
+    });
+}
+
 } // namespace
 
 QString FolderServerName() {
@@ -57,19 +85,23 @@ bool HandOverToRunningCopy() {
     const QString name = FolderServerName();
     if (name.isEmpty())
         return false;
+    QDeadlineTimer deadline(AnswerWaitMs);
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.setReadBufferSize(LineBytes);
     socket.connectToServer(name);
-    if (!socket.waitForConnected(AnswerWaitMs) || !PeerIsThisUser(socket.socketDescriptor()))
+    if (!socket.waitForConnected(int(deadline.remainingTime())) ||
+        !PeerIsThisUser(socket.socketDescriptor()))
         return false;
     socket.write("raise\n");
-    if (!socket.waitForBytesWritten(AnswerWaitMs))
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return false;
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(AnswerWaitMs))
+        if (socket.bytesAvailable() >= LineBytes ||
+            !socket.waitForReadyRead(int(deadline.remainingTime())))
             return false;
     }
-    return socket.readLine().trimmed() == "raised";
+    return socket.readLine(LineBytes).trimmed() == "raised";
 }
 
 void AnswerLaterStarts() {
@@ -87,19 +119,10 @@ void AnswerLaterStarts() {
     QObject::connect(server, &QLocalServer::newConnection, server, [] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (!PeerIsThisUser(socket->socketDescriptor())) {
+            if (PeerIsThisUser(socket->socketDescriptor()))
+                Serve(socket);
+            else
                 socket->abort();
-                continue;
-            }
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-                while (socket->canReadLine()) {
-                    if (socket->readLine().trimmed() != "raise")
-                        continue;
-                    BringWindowToFront();
-                    socket->write("raised\n");
-                    socket->flush();
-                }
-            });
         }
     });
 }
