@@ -35,6 +35,13 @@ template <typename... Params, typename... Args> void Call(void (*hook)(Params...
         hook(args...);
 }
 
+// The steps inside a round, reached only from its events and its timer.
+void MaskBoard();
+void OnBoardClick(int x, int y);
+void OnCorrectBox();
+void OnWrongBox(int k);
+void FinishGame();
+
 int TruncatedRoot(int n) {
     int root = 0;
     while ((root + 1) * (root + 1) <= n)
@@ -92,12 +99,6 @@ void StartRound() {
     Call(hooks.RoundShown);
 }
 
-void MaskBoard() {
-    gameState = GameState::Masked;
-    for (int i = 0; i < board.boxCount; ++i)
-        DrawBox(i, BoxLook::Covered);
-}
-
 void OnPhaseTimer() {
     switch (gameState) {
     case GameState::Pause:
@@ -137,6 +138,14 @@ void OnBoardRelease(int x, int y) {
 void OnBoardMove(int x, int y) {
     if (gameState == GameState::Masked || gameState == GameState::Answering)
         UpdateLift(x, y);
+}
+
+namespace {
+
+void MaskBoard() {
+    gameState = GameState::Masked;
+    for (int i = 0; i < board.boxCount; ++i)
+        DrawBox(i, BoxLook::Covered);
 }
 
 void OnBoardClick(int x, int y) {
@@ -199,6 +208,8 @@ void FinishGame() {
     Call(hooks.GameRecorded);
     plat::SetTimer(TimerPhase, FinishDelayMs);
 }
+
+} // namespace
 
 void ResetRounds() {
     gameState = GameState::Idle;

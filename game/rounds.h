@@ -28,11 +28,12 @@ int DisplayMs(int boxCount, int level);
 std::uint32_t SecondsSinceStart();
 
 // What a game asks of the window around it, filled in by app/ before the
-// first game. Each is called at its fixed step.
+// first game. Each is called at its fixed moment; one left unset is skipped.
 struct GameHooks {
-    void (*PanesReset)();     // ResetGame, step 4: all four panes empty, then the difficulty
-    void (*RoundCompleted)(); // OnCorrectBox, step 5: the progress pane
-    void (*GameFinished)();   // TimerPhase after FinishGame: name entry, then the idle screen
+    void (*PanesReset)();     // ResetGame, once the timers are stopped: every pane
+                              // empty, then the difficulty
+    void (*RoundCompleted)(); // a completed round, once its count is taken: the progress pane
+    void (*GameFinished)();   // TimerPhase after the last round: name entry, then the idle screen
     // For the training history; none of them changes the game.
     void (*RoundShown)();                        // StartRound, once the numbers are shown
     void (*NumbersCovered)(bool byClick);        // the boxes were covered
@@ -47,17 +48,14 @@ void ResetGame();
 // StartGame: menu Start, once the idle screen has ended and the menu shows a
 // game: the elapsed clock and the first round.
 void StartGame();
+// StartRound: a new layout of the current count, its numbers shown and
+// TimerPhase running for their display time.
 void StartRound();
-void MaskBoard();
 // OnPhaseTimer: runs after TimerPhase has been stopped.
 void OnPhaseTimer();
 // OnBoardRelease: a left-button release on the board.
 void OnBoardRelease(int x, int y);
 // OnBoardMove: a pointer move over the board.
 void OnBoardMove(int x, int y);
-void OnBoardClick(int x, int y);
-void OnCorrectBox();
-void OnWrongBox(int k);
-void FinishGame();
 
 void ResetRounds();
