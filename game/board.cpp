@@ -5,6 +5,8 @@
 
 #include "game/random.h"
 
+#include <cassert>
+
 Board board;
 
 namespace {
@@ -53,6 +55,7 @@ bool SearchFreePlace(int i) {
 } // namespace
 
 bool BoxContains(int i, int px, int py) {
+    assert(i >= 0 && i < MaxBoxes);
     return board.x[i] <= px && px <= board.x[i] + BoxWidth && board.y[i] <= py &&
            py <= board.y[i] + BoxHeight;
 }
@@ -64,6 +67,7 @@ bool BoxesApart(int x, int y, int ox, int oy) {
 }
 
 bool PlaceBox(int i) {
+    assert(i >= 0 && i < MaxBoxes);
     for (int draw = 0; draw < MaxDraws; ++draw) {
         int x = int(NextRandom() * 547.0 / 32767.0) + MinX;
         int y = int(NextRandom() * 407.0 / 32767.0) + MinY;
@@ -96,6 +100,8 @@ void LayoutBoard() {
     }
     for (int i = 0; i < BoxSlots; ++i)
         board.lift[i] = 0;
+    for (int i = 0; i < count; ++i)
+        assert(ClearOfEarlier(i, board.x[i], board.y[i]) && "every box apart from the others");
 }
 
 void ResetBoard() {

@@ -6,6 +6,8 @@
 #include "game/board.h"
 #include "game/game_window.h"
 
+#include <cassert>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,6 +25,11 @@ constexpr LookStyle LookStyles[] = {
     {plat::StockPen::Black, plat::StockBrush::Black, -3, -3, -3, -3},
     {plat::StockPen::White, plat::StockBrush::White, -3, -3, 0, 0},
 };
+static_assert(std::size(LookStyles) == int(BoxLook::Blank) + 1, "a style for every look");
+
+[[maybe_unused]] bool IsBox(int i) {
+    return i >= 0 && i < MaxBoxes;
+}
 
 } // namespace
 
@@ -50,6 +57,8 @@ void DeleteDrawingObjects() {
 }
 
 void DrawBox(int i, BoxLook look) {
+    assert(IsBox(i));
+    assert(int(look) >= 0 && std::size_t(look) < std::size(LookStyles));
     const LookStyle& style = LookStyles[int(look)];
     plat::SelectObject(plat::GetStockObject(style.pen));
     plat::SelectObject(plat::GetStockObject(style.brush));
@@ -62,6 +71,7 @@ void DrawBox(int i, BoxLook look) {
 }
 
 void DrawNumber(int i) {
+    assert(IsBox(i));
     plat::SelectObject(numberFont);
     std::string text = std::to_string(i + 1);
     plat::Size extent = plat::GetTextExtent(text);
@@ -83,6 +93,7 @@ void DrawCircleMark() {
 }
 
 void DrawCrossMark(int i) {
+    assert(IsBox(i));
     plat::Pen previousPen = plat::SelectObject(thinPen);
     plat::Brush previousBrush = plat::SelectObject(redBrush);
     int ox = board.x[i] + 15;
