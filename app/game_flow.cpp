@@ -44,7 +44,7 @@ void AfterFinish() {
 } // namespace
 
 void EnterGame() {
-    idleMode = 0;
+    idleMode = false;
     ShowMenuAs(InGame);
     LogGameStarted();
     StartGame();
@@ -53,7 +53,7 @@ void EnterGame() {
 void ReturnToIdle() {
     LogGameAbandoned();
     ResetGame();
-    idleMode = 1;
+    idleMode = true;
     ShowMenuAs(OnIdleScreen);
 }
 

@@ -2,14 +2,14 @@
 // Definitions of the shell's process-wide state.
 #include "app/shell.h"
 
-int idleMode = 1;
-int framePending = 1;
-int buttonDown = 0;
-int quitting = 0;
+bool idleMode = true;
+bool framePending = true;
+bool buttonDown = false;
+bool quitting = false;
 
 void ResetShell() {
-    idleMode = 1;
-    framePending = 1;
-    buttonDown = 0;
-    quitting = 0;
+    idleMode = true;
+    framePending = true;
+    buttonDown = false;
+    quitting = false;
 }

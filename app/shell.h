@@ -8,10 +8,10 @@
 constexpr int StatusBarHeight = 20;
 
 // Shell flags.
-extern int idleMode;     // the idle screen is up; 0 while a game runs
-extern int framePending; // an idle frame is due
-extern int buttonDown;   // the left button went down on the board, no release since
-extern int quitting;     // SaveAndQuit has run; nothing may draw any more
+extern bool idleMode;     // the idle screen is up; false while a game runs
+extern bool framePending; // an idle frame is due
+extern bool buttonDown;   // the left button went down on the board, no release since
+extern bool quitting;     // SaveAndQuit has run; nothing may draw any more
 
 // Restores the shell's initial values (tests start every case from them).
 void ResetShell();

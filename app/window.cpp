@@ -70,7 +70,7 @@ void OnCreate() {
     // that will not be kept. This copy has nothing to save, even when a stop
     // signal ends it during the message, and no later start is handed to it.
     if (RecordsHeldByAnotherCopy()) {
-        quitting = 1;
+        quitting = true;
         plat::StopAnsweringLaterStarts();
         plat::ShowMessage(BusyText);
         plat::PostQuit(1);
@@ -97,7 +97,7 @@ void SaveAndQuit() {
     plat::KillTimer(TimerPhase);
     plat::KillTimer(TimerTick);
     plat::KillTimer(TimerCountdown);
-    quitting = 1;
+    quitting = true;
     plat::PostQuit(0);
 }
 
@@ -131,7 +131,7 @@ void OnMenuCommand(int id) {
 
 void OnTimer(int id) {
     if (idleMode) {
-        framePending = 1;
+        framePending = true;
         return;
     }
     switch (id) {
@@ -151,7 +151,7 @@ void OnTimer(int id) {
 }
 
 void OnMouseMove(int x, int y) {
-    if (buttonDown == 1)
+    if (buttonDown)
         plat::SetCursor(plat::CursorId::PawDown);
     OnBoardMove(x, y);
 }
@@ -159,13 +159,13 @@ void OnMouseMove(int x, int y) {
 void OnLeftDown(int, int) {
     // Nothing is judged on the press; the release decides.
     plat::SetCursor(plat::CursorId::PawDown);
-    buttonDown = 1;
+    buttonDown = true;
 }
 
 void OnLeftUp(int x, int y) {
-    if (buttonDown == 1) {
+    if (buttonDown) {
         plat::SetCursor(plat::CursorId::PawUp);
-        buttonDown = 0;
+        buttonDown = false;
     }
     OnBoardRelease(x, y);
 }
@@ -174,7 +174,7 @@ void OnIdle() {
     // After SaveAndQuit the Canvas is gone; a frame due then is dropped.
     if (quitting || !framePending || !idleMode)
         return;
-    framePending = 0;
+    framePending = false;
     DrawIdleFrame();
     DrawHallOfFame();
 }

@@ -32,7 +32,7 @@ BENCHMARK(BM_HallOfFame)->Unit(benchmark::kMicrosecond);
 void BM_IdleFrameWithTable(benchmark::State& state) {
     OpenGameInTempDir();
     for (auto _ : state) {
-        framePending = 1;
+        framePending = true;
         OnIdle();
         fake::ClearInvalidations();
     }

@@ -288,7 +288,7 @@ int StartupChild() {
     PaintWatch watch;
     Board()->installEventFilter(&watch);
     watch.onPainted = [](Clock::time_point t) {
-        if (framePending == 0) {
+        if (!framePending) {
             auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch());
             std::printf("%lld\n", static_cast<long long>(ns.count()));
             std::fflush(stdout);

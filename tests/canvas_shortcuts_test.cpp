@@ -80,7 +80,7 @@ std::vector<Scene> PlayScenes(int scale, bool shortcuts) {
     std::vector<Scene> scenes;
     Recorder take(scenes);
     for (int frame = 0; frame < 40; ++frame) {
-        framePending = 1;
+        framePending = true;
         fake::RunIdle();
         take.Take("idle frame " + std::to_string(frame));
     }
@@ -108,7 +108,7 @@ std::vector<Scene> PlayScenes(int scale, bool shortcuts) {
     }
     fake::Command(CmdFromStart);
     for (int frame = 0; frame < 30; ++frame) {
-        framePending = 1;
+        framePending = true;
         fake::RunIdle();
         take.Take("idle again " + std::to_string(frame));
     }

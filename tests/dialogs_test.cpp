@@ -86,7 +86,7 @@ class NameEntryTest : public GameWindow {
         EXPECT_EQ(fake::DialogsShown(), 1);
         EXPECT_EQ(fake::LastDialogCaption(), "殿堂");
         EXPECT_EQ(gameState, GameState::Idle);
-        EXPECT_EQ(idleMode, 1);
+        EXPECT_TRUE(idleMode);
     }
     std::string RowName() const { return NameText(records.rows[0].name); }
 };

@@ -146,7 +146,7 @@ TEST_F(IdleAnimationTest, ErasingLeavesOnlyTheCurrentFrameAcrossEveryWrap) {
 TEST_F(IdleAnimationTest, TableOverTheFiguresLeavesNoResidueEither) {
     auto idleFrames = [](int n) {
         for (int i = 0; i < n; ++i) {
-            framePending = 1;
+            framePending = true;
             OnIdle();
         }
     };

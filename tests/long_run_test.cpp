@@ -49,7 +49,7 @@ TEST_F(LongRunTest, TwoThousandCarelessGamesKeepEveryRule) {
     for (int game = 0; game < 2000; ++game) {
         fake::Command(CmdStart);
         int roundsShown = 0;
-        while (idleMode == 0) {
+        while (!idleMode) {
             ASSERT_GE(board.boxCount, 1);
             ASSERT_LE(board.boxCount, gameState == GameState::Finished ? 11 : 10);
             switch (gameState) {

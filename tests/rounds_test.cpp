@@ -80,7 +80,7 @@ class RoundsTest : public GameWindow {
 
 TEST_F(RoundsTest, StartShowsTheNumbersAndArmsThePhaseTimers) {
     fake::Command(CmdStart);
-    EXPECT_EQ(idleMode, 0);
+    EXPECT_FALSE(idleMode);
     EXPECT_EQ(gameState, GameState::Showing);
     EXPECT_FALSE(fake::MenuEnabled(CmdStart));
     EXPECT_FALSE(fake::MenuEnabled(CmdOptions));
@@ -208,7 +208,7 @@ TEST_F(RoundsTest, FullGameFinishesOnceAfterThirtyRounds) {
     int finishedTime = lastTime;
     fake::AdvanceMs(1500);
     EXPECT_EQ(gameState, GameState::Idle);
-    EXPECT_EQ(idleMode, 1);
+    EXPECT_TRUE(idleMode);
     EXPECT_EQ(lastTime, finishedTime);
     EXPECT_TRUE(fake::MenuEnabled(CmdStart));
     EXPECT_EQ(fake::TimerPeriod(TimerTick), 50);
@@ -265,7 +265,7 @@ TEST_P(FromTheBeginning, ReturnsToTheIdleScreenWithNothingRecorded) {
     int time = lastTime;
     fake::Command(CmdFromStart);
     EXPECT_EQ(gameState, GameState::Idle);
-    EXPECT_EQ(idleMode, 1);
+    EXPECT_TRUE(idleMode);
     EXPECT_EQ(board.boxCount, 1);
     EXPECT_EQ(successCount, 0);
     EXPECT_EQ(levelUps, 0);

@@ -29,31 +29,31 @@ TEST_F(ShellTest, CreationLeavesAWhiteBoardTheIdleMenuAndTheFrameTimer) {
     EXPECT_TRUE(fake::MenuEnabled(CmdStart));
     EXPECT_FALSE(fake::MenuEnabled(CmdFromStart));
     EXPECT_TRUE(fake::MenuEnabled(CmdOptions));
-    EXPECT_EQ(idleMode, 1);
-    EXPECT_EQ(framePending, 1);
+    EXPECT_TRUE(idleMode);
+    EXPECT_TRUE(framePending);
 }
 
 TEST_F(ShellTest, FirstIdleFrameIsDrawnWithoutInputAndOnePerTick) {
     fake::RunIdle();
-    EXPECT_EQ(framePending, 0);
+    EXPECT_FALSE(framePending);
     EXPECT_GT(CountColour({0, 0, 639, 479}, Black), 0);
     fake::ClearInvalidations();
     fake::RunIdle();
     EXPECT_TRUE(fake::Invalidations().empty()) << "no frame without a tick";
     fake::AdvanceMs(50);
-    EXPECT_EQ(framePending, 1);
+    EXPECT_TRUE(framePending);
     fake::RunIdle();
     EXPECT_FALSE(fake::Invalidations().empty());
 }
 
 TEST_F(ShellTest, PressShowsThePressedPawUntilTheRelease) {
     fake::Press(10, 10);
-    EXPECT_EQ(buttonDown, 1);
+    EXPECT_TRUE(buttonDown);
     EXPECT_EQ(fake::Cursor(), plat::CursorId::PawDown);
     fake::Move(20, 20);
     EXPECT_EQ(fake::Cursor(), plat::CursorId::PawDown);
     fake::Release(20, 20);
-    EXPECT_EQ(buttonDown, 0);
+    EXPECT_FALSE(buttonDown);
     EXPECT_EQ(fake::Cursor(), plat::CursorId::PawUp);
 }
 
@@ -72,7 +72,7 @@ TEST_F(ShellTest, ExitSavesStopsEverythingAndDrawsNoMore) {
     EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0);
     EXPECT_EQ(fake::TimerPeriod(TimerCountdown), 0);
     EXPECT_EQ(std::filesystem::file_size("qp_data.dat"), 240u);
-    framePending = 1;
+    framePending = true;
     fake::ClearInvalidations();
     fake::RunIdle();
     EXPECT_TRUE(fake::Invalidations().empty()) << "a frame due after the shutdown is dropped";

@@ -80,7 +80,7 @@ class FullGameTest : public QObject {
             break;
         }
         case GameState::Idle:
-            if (lastTime != -1 && idleMode == 1)
+            if (lastTime != -1 && idleMode)
                 MenuItem("ペルノカの終了(&X)")->trigger();
             break;
         default:

@@ -94,15 +94,15 @@ class WindowTest : public QObject {
     void releaseOutsideTheBoardLeavesTheButtonDown() {
         QWidget* board = Board();
         QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-        QCOMPARE(buttonDown, 1);
+        QVERIFY(buttonDown);
         // Released over the status bar: Qt delivers it to the board, which must
         // not hand it to the game.
         QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(100, 490));
-        QCOMPARE(buttonDown, 1);
+        QVERIFY(buttonDown);
         QTest::mouseMove(board, QPoint(200, 200));
         QCOMPARE(Paw(), 1);
         QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier, QPoint(210, 210));
-        QCOMPARE(buttonDown, 0);
+        QVERIFY(!buttonDown);
         QCOMPARE(Paw(), 0);
         // The paw's hot spot sits between the toes and the pad.
         QCOMPARE(board->cursor().hotSpot(), QPoint(15, 13));
@@ -111,7 +111,7 @@ class WindowTest : public QObject {
 
     void rightButtonIsSwallowed() {
         QTest::mousePress(Board(), Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
-        QCOMPARE(buttonDown, 0);
+        QVERIFY(!buttonDown);
         QTest::mouseRelease(Board(), Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
     }
 
@@ -520,7 +520,7 @@ class WindowTest : public QObject {
         QTimer::singleShot(5000, [] { plat::PostQuit(1); });
         plat::qt::ClearPostedQuit(); // the dialog test above ended its loop
         QCOMPARE(plat::qt::RunMainLoop(), 0);
-        QCOMPARE(idleMode, 0);
+        QVERIFY(!idleMode);
         QFile file("qp_data.dat");
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray bytes = file.readAll();
