@@ -58,6 +58,14 @@ void ReturnToIdle() {
 }
 
 void InstallGameHooks() {
-    SetGameHooks({ResetPanes, UpdateProgressPane, AfterFinish, LogRoundShown, LogNumbersCovered,
-                  LogRoundJudged, LogGameFinished});
+    // By name: five of them are void(), so an order could be swapped unseen.
+    SetGameHooks({
+        .PanesReset = ResetPanes,
+        .RoundCompleted = UpdateProgressPane,
+        .GameFinished = AfterFinish,
+        .RoundShown = LogRoundShown,
+        .NumbersCovered = LogNumbersCovered,
+        .RoundJudged = LogRoundJudged,
+        .GameRecorded = LogGameFinished,
+    });
 }

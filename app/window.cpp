@@ -44,8 +44,18 @@ const plat::WindowDesc& MainWindowDesc() {
 }
 
 const plat::WindowHandlers& MainWindowHandlers() {
-    static const plat::WindowHandlers handlers{OnCreate,    OnDestroy,  OnMenuCommand, OnTimer,
-                                               OnMouseMove, OnLeftDown, OnLeftUp,      OnIdle};
+    // By name: three handlers share one signature and three another, so a
+    // table filled by position could swap two without a word.
+    static const plat::WindowHandlers handlers{
+        .OnCreate = OnCreate,
+        .OnDestroy = OnDestroy,
+        .OnCommand = OnMenuCommand,
+        .OnTimer = OnTimer,
+        .OnMouseMove = OnMouseMove,
+        .OnLeftDown = OnLeftDown,
+        .OnLeftUp = OnLeftUp,
+        .OnIdle = OnIdle,
+    };
     return handlers;
 }
 

@@ -39,6 +39,7 @@ void OnNameScroll() {}
 } // namespace
 
 void NameEntryDialog() {
-    static const plat::DialogHandlers handlers{OnNameInit, OnNameCommand, OnNameScroll};
-    plat::DialogBox(Dialog2, handlers);
+    static const plat::DialogHandlers handlers{
+        .OnInit = OnNameInit, .OnCommand = OnNameCommand, .OnScroll = OnNameScroll};
+    plat::DialogBox(NameDialogTemplate, handlers);
 }

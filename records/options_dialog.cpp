@@ -45,6 +45,7 @@ void OnOptionsScroll() {
 
 void OptionsDialog(void (*onLevelChanged)()) {
     levelChanged = onLevelChanged;
-    static const plat::DialogHandlers handlers{OnOptionsInit, OnOptionsCommand, OnOptionsScroll};
-    plat::DialogBox(Dialog1, handlers);
+    static const plat::DialogHandlers handlers{
+        .OnInit = OnOptionsInit, .OnCommand = OnOptionsCommand, .OnScroll = OnOptionsScroll};
+    plat::DialogBox(OptionsDialogTemplate, handlers);
 }

@@ -3,6 +3,8 @@
 // dialog units.
 #include "resources/dialogs.h"
 
+#include <iterator>
+
 using plat::ControlKind;
 
 namespace {
@@ -30,22 +32,26 @@ const plat::DialogControl NameControls[] = {
 
 } // namespace
 
-const plat::DialogTemplate Dialog1{"オプション",
-                                   "ＭＳ Ｐゴシック",
-                                   10,
-                                   18,
-                                   18,
-                                   140,
-                                   82,
-                                   OptionsControls,
-                                   int(sizeof(OptionsControls) / sizeof(OptionsControls[0]))};
+const plat::DialogTemplate OptionsDialogTemplate{
+    .caption = "オプション",
+    .font = "ＭＳ Ｐゴシック",
+    .pointSize = 10,
+    .x = 18,
+    .y = 18,
+    .width = 140,
+    .height = 82,
+    .controls = OptionsControls,
+    .controlCount = int(std::size(OptionsControls)),
+};
 
-const plat::DialogTemplate Dialog2{"殿堂",
-                                   "ＭＳ Ｐゴシック",
-                                   10,
-                                   18,
-                                   18,
-                                   140,
-                                   82,
-                                   NameControls,
-                                   int(sizeof(NameControls) / sizeof(NameControls[0]))};
+const plat::DialogTemplate NameDialogTemplate{
+    .caption = "殿堂",
+    .font = "ＭＳ Ｐゴシック",
+    .pointSize = 10,
+    .x = 18,
+    .y = 18,
+    .width = 140,
+    .height = 82,
+    .controls = NameControls,
+    .controlCount = int(std::size(NameControls)),
+};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dialog templates Dialog1 (options) and Dialog2 (name entry).
+// The two dialog templates: the options and the name entry.
 #pragma once
 
 #include "platform/dialog.h"
@@ -17,5 +17,5 @@ enum : int {
     IdNameEdit = 430,
 };
 
-extern const plat::DialogTemplate Dialog1;
-extern const plat::DialogTemplate Dialog2;
+extern const plat::DialogTemplate OptionsDialogTemplate;
+extern const plat::DialogTemplate NameDialogTemplate;

@@ -22,6 +22,19 @@ namespace {
 
 using ShellTest = GameWindow;
 
+// The table is filled by name; one left out would be skipped without a word.
+TEST(WindowHandlers, EveryOneIsSet) {
+    const plat::WindowHandlers& h = MainWindowHandlers();
+    const void* const entries[] = {
+        reinterpret_cast<const void*>(h.OnCreate),    reinterpret_cast<const void*>(h.OnDestroy),
+        reinterpret_cast<const void*>(h.OnCommand),   reinterpret_cast<const void*>(h.OnTimer),
+        reinterpret_cast<const void*>(h.OnMouseMove), reinterpret_cast<const void*>(h.OnLeftDown),
+        reinterpret_cast<const void*>(h.OnLeftUp),    reinterpret_cast<const void*>(h.OnIdle)};
+    static_assert(sizeof(plat::WindowHandlers) == sizeof(entries), "every entry listed here");
+    for (const void* entry : entries)
+        EXPECT_NE(entry, nullptr);
+}
+
 TEST_F(ShellTest, CreationLeavesAWhiteBoardTheIdleMenuAndTheFrameTimer) {
     EXPECT_TRUE(Filled({0, 0, 639, 479}, White));
     EXPECT_EQ(fake::TimerPeriod(TimerTick), 50);
