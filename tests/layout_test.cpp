@@ -90,10 +90,20 @@ TEST(LayoutBoard, EveryLayoutKeepsTheRuleAndTheBoardEdges) {
     }
 }
 
-TEST(LayoutBoard, IntegerFormOfTheCandidateMatchesTheFloatingOne) {
-    for (int r = 0; r <= 32767; ++r) {
-        ASSERT_EQ(int(r * 547.0 / 32767.0), r * 547 / 32767);
-        ASSERT_EQ(int(r * 407.0 / 32767.0), r * 407 / 32767);
+// The first place tried is two draws scaled to the board and truncated, x
+// from the first: checked over many seeds, so that draws across the whole
+// range 0..32767 go through PlaceBox, edges and rounding included.
+TEST(PlaceBox, FirstPlaceIsTwoDrawsScaledAndTruncated) {
+    for (int seed = 1; seed <= 20000; ++seed) {
+        SeedRandom(seed);
+        const int rx = NextRandom();
+        const int ry = NextRandom();
+        ResetBoard();
+        SeedRandom(seed);
+        board.boxCount = 1;
+        ASSERT_TRUE(PlaceBox(0));
+        ASSERT_EQ(board.x[0], rx * 547 / 32767 + 3) << "seed " << seed << ", draw " << rx;
+        ASSERT_EQ(board.y[0], ry * 407 / 32767 + 3) << "seed " << seed << ", draw " << ry;
     }
 }
 

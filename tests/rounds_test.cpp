@@ -64,17 +64,19 @@ class RoundsTest : public GameWindow {
             EndPause();
         }
     }
-    // A point on no box, as x * 1000 + y.
-    int EmptyX() const {
+    // A point on no box; false when the boxes cover the board.
+    static bool EmptyPoint(plat::Point& point) {
         for (int x = 0; x < 639; x += 7)
             for (int y = 0; y < 479; y += 7) {
                 bool free = true;
                 for (int i = 0; i < board.boxCount; ++i)
                     free = free && !BoxContains(i, x, y);
-                if (free)
-                    return x * 1000 + y;
+                if (free) {
+                    point = {x, y};
+                    return true;
+                }
             }
-        return -1;
+        return false;
     }
 };
 
@@ -123,9 +125,9 @@ TEST_F(RoundsTest, ReleaseWhileShowingCoversEarlyAndIsNotAChoice) {
 TEST_F(RoundsTest, ClickOnEmptyBoardOnlyMovesToAnswering) {
     ReachBoxCount(2);
     fake::Click(0, 0); // cover
-    int free = EmptyX();
-    ASSERT_NE(free, -1);
-    fake::Click(free / 1000, free % 1000);
+    plat::Point free{};
+    ASSERT_TRUE(EmptyPoint(free));
+    fake::Click(free.x, free.y);
     EXPECT_EQ(gameState, GameState::Answering);
     EXPECT_EQ(board.nextExpected, 0);
     EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0);
