@@ -2,6 +2,12 @@
 // The table: headers, the ten rows with the last placed one highlighted, and an
 // extra line for a last game that did not place. Drawn transparently over
 // whatever the animation left, with a font made and deleted in each call.
+//
+// It invalidates nothing of its own: it reaches the screen because the idle
+// frame, drawn just before it in the same idle hook, invalidated the whole
+// board, and the platform holds that invalidation until the hook returns
+// (plat::InvalidateRect), so the table's pixels go out with the frame's.
+// Drawn anywhere else, it would need an invalidation.
 #include "idle/hall_of_fame.h"
 
 #include "platform/canvas.h"

@@ -6,5 +6,6 @@
 
 // LevelName: "easy", "normal", "hard"; an unknown stored level shows as its number.
 std::string LevelName(int level);
-// DrawHallOfFame: after every idle frame; draws on the Canvas, invalidates nothing.
+// DrawHallOfFame: after every idle frame, in the same idle hook; draws on the
+// Canvas and invalidates nothing, relying on the frame's held invalidation.
 void DrawHallOfFame();

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs built from templates. The dialog's behaviour lives with the
 // caller, in handlers the platform calls while the dialog runs.
+//
+// Every call below but DialogBox acts on the dialog that is open: call them
+// only from its handlers (or, in tests, while it runs). With no dialog open
+// they do nothing and the getters give an empty text, false or 0. Control
+// ids that the open dialog does not have are ignored the same way.
 #pragma once
 
 #include <string>
@@ -36,7 +41,9 @@ struct DialogHandlers {
 
 enum : int { IdOk = 1, IdCancel = 2 };
 
-// Runs the dialog over the main window until EndDialog; returns its code.
+// Runs the dialog over the main window until EndDialog, or until the program
+// quits (PostQuit ends it without its handlers); returns its code. No idle
+// frame is drawn while it is open.
 int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handlers);
 void EndDialog(int code);
 

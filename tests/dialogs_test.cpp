@@ -21,6 +21,20 @@ namespace {
 
 using OptionsDialogTest = GameWindow;
 
+// The dialog calls act on the open dialog; without one they do nothing, and
+// a value set then is not there when a dialog opens.
+TEST_F(OptionsDialogTest, DialogCallsWithoutAnOpenDialogDoNothing) {
+    plat::CheckDlgButton(IdSoundOn, true);
+    plat::CreateSlider(0, 0, 10, 10, 0, 2, 2);
+    EXPECT_FALSE(plat::IsDlgButtonChecked(IdSoundOn));
+    EXPECT_EQ(plat::GetDlgItemText(IdNameEdit), "");
+    EXPECT_EQ(plat::SliderPosition(), 0);
+    bool soundOnAtOpen = true;
+    fake::OnNextDialog([&] { soundOnAtOpen = plat::IsDlgButtonChecked(IdSoundOn); });
+    fake::Command(CmdOptions);
+    EXPECT_FALSE(soundOnAtOpen) << "sound is off, and the dialog shows it";
+}
+
 TEST_F(OptionsDialogTest, CancelLeavesEverythingAsItWas) {
     fake::OnNextDialog([] {
         EXPECT_EQ(fake::DialogSliderPosition(), LevelNormal);

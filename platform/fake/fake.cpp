@@ -551,24 +551,29 @@ void EndDialog(int code) {
     world.dialog.code = code;
 }
 
+// As on the real back end, these act on the open dialog only.
 void CheckDlgButton(int id, bool checked) {
-    world.dialog.checked[id] = checked;
+    if (world.dialog.open)
+        world.dialog.checked[id] = checked;
 }
 
 bool IsDlgButtonChecked(int id) {
-    return world.dialog.checked[id];
+    return world.dialog.open && world.dialog.checked[id];
 }
 
 std::string GetDlgItemText(int id) {
-    return world.dialog.texts[id];
+    return world.dialog.open ? world.dialog.texts[id] : std::string();
 }
 
 void LimitDlgItemText(int id, int bytes) {
-    world.dialog.limits[id] = bytes;
+    if (world.dialog.open)
+        world.dialog.limits[id] = bytes;
 }
 
 void CreateSlider(int, int, int, int, int minimum, int maximum, int position) {
     DialogState& d = world.dialog;
+    if (!d.open)
+        return;
     d.hasSlider = true;
     d.sliderMin = minimum;
     d.sliderMax = maximum;
@@ -576,7 +581,7 @@ void CreateSlider(int, int, int, int, int minimum, int maximum, int position) {
 }
 
 int SliderPosition() {
-    return world.dialog.sliderPos;
+    return world.dialog.open ? world.dialog.sliderPos : 0;
 }
 
 } // namespace plat
