@@ -55,8 +55,14 @@ void StopAnsweringLaterStarts();
 
 // The tick count at which the board's last repaint reached the screen: when
 // the display server confirmed it, where a timer armed after it waited for
-// that (see SetTimer), else when it was handed to the display.
+// that (see SetTimer), else when it was handed to the display. A wait for the
+// server is bounded; one that gave up counts as shown when it gave up.
 std::uint32_t LastPresentTick();
+// Whether the display server confirmed that last repaint when it was waited
+// for: false when the wait gave up (the server was stopped or did not answer
+// in time) or the repaint could not go out. Where nothing can be confirmed
+// (Wayland, offscreen) a flush counts as confirmed.
+bool LastPresentConfirmed();
 // Puts what has changed on the board on the screen now and waits until the
 // display server has shown it, as SetTimer does before it arms a timer.
 void ShowBoardNow();

@@ -62,6 +62,8 @@ struct World {
     std::vector<plat::Rect> shown;
     bool idleHookRunning = false;
     std::uint32_t lastPresent = 0;
+    bool confirmPresents = true;
+    bool lastPresentConfirmed = true;
     std::int64_t posixTime = 1;
     std::vector<plat::Rect> heldInvalidations;
     bool shareCanvas = false;
@@ -83,6 +85,11 @@ QGuiApplication* application = nullptr;
 
 std::uint32_t CurrentTick() {
     return std::uint32_t(world.base + world.now);
+}
+
+void Presented() {
+    world.lastPresent = CurrentTick();
+    world.lastPresentConfirmed = world.confirmPresents;
 }
 
 // UTF-8 characters one by one.
@@ -215,7 +222,7 @@ void RunIdle() {
     for (const plat::Rect& rect : world.heldInvalidations) {
         for (const plat::Rect& part : plat::backend::TakeCanvasDamage(rect)) {
             world.shown.push_back(part);
-            world.lastPresent = CurrentTick();
+            Presented();
         }
     }
     world.heldInvalidations.clear();
@@ -360,6 +367,10 @@ const std::vector<std::uint32_t>& SharedCanvasMemory() {
     return world.sharedCanvas;
 }
 
+void ConfirmPresents(bool on) {
+    world.confirmPresents = on;
+}
+
 int CanvasReadWaits() {
     return world.canvasReadWaits;
 }
@@ -404,7 +415,7 @@ void CanvasInvalidated(const Rect& rect) {
     }
     for (const Rect& part : TakeCanvasDamage(rect)) {
         world.shown.push_back(part);
-        world.lastPresent = CurrentTick();
+        Presented();
     }
 }
 
@@ -428,6 +439,10 @@ std::uint32_t TickCount() {
 
 std::uint32_t LastPresentTick() {
     return world.lastPresent;
+}
+
+bool LastPresentConfirmed() {
+    return world.lastPresentConfirmed;
 }
 
 // Invalidated parts are shown at once here, so there is nothing to wait for.

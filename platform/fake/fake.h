@@ -70,6 +70,11 @@ const std::vector<plat::Rect>& Invalidations();
 const std::vector<plat::Rect>& Shown();
 void ClearInvalidations();
 
+// Whether the display confirms the presents made from now on, as a server
+// that answers in time does (on at Reset); plat::LastPresentConfirmed() tells
+// it of the last one.
+void ConfirmPresents(bool on);
+
 // Canvases made from now on live in memory of the fake display's own, as the
 // X11 presenter's do. Each wait for the display to finish reading it is
 // counted, and the memory as it was then is kept.

@@ -3,10 +3,12 @@
 // that the idle hook runs before every wait; a menu that is open or a modal
 // dialog (which runs a loop of its own) keeps the hook from running.
 #include "platform/font_faces.h"
+#include "platform/qt/display_wait.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/single_copy.h"
 #include "platform/qt/visibility.h"
+#include "platform/qt/x11_connection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QFont>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -87,6 +90,7 @@ static void ConfigureApplication() {
 
 void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
     ConfigureApplication();
+    HoldPaintsWhileTheDisplayStalls();
     handlers = h;
     quitPosted = false;
     window = std::make_unique<MainWindow>(desc);
@@ -162,6 +166,13 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
     qt::OpenMainWindow(desc, h);
     int code = qt::RunMainLoop();
     qt::quitPosted = true;
+    // The game has shut down and saved. Tearing the windows down talks to the
+    // display server, and Qt waits for some of its answers without a bound:
+    // a server that does not answer now finds the connection closed instead.
+    if (!qt::RoundTripToX11Server()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     qt::window.reset();
     return code;
 }

@@ -74,15 +74,23 @@ void BoardWidget::Flush() {
     for (const Rect& rect : held_)
         pending_ += ChangedParts(rect);
     held_.clear();
+    if (pending_.isEmpty())
+        return;
+    repaint(pending_);
+    // Not painted: the window is hidden, or the display server does not
+    // answer and Qt's path was held back (display_wait.h).
     if (!pending_.isEmpty())
-        repaint(pending_);
+        heldBack_ = true;
 }
 
+// A present that the display did not confirm in time counts as shown now, and
+// the game goes on; so does one that never went out.
 void BoardWidget::WaitUntilShown() {
-    if (!presentedSinceWait_)
+    if (!presentedSinceWait_ && !heldBack_)
         return;
-    presenter_->WaitUntilShown();
-    presentedSinceWait_ = false;
+    const bool confirmed = !presentedSinceWait_ || presenter_->WaitUntilShown();
+    lastPresentConfirmed_ = confirmed && !heldBack_;
+    presentedSinceWait_ = heldBack_ = false;
     lastPresentTick_ = plat::TickCount();
 }
 
@@ -92,6 +100,10 @@ std::uint32_t* BoardWidget::CanvasMemory(int deviceWidth, int deviceHeight) {
 
 std::uint32_t BoardWidget::LastPresentTick() const {
     return lastPresentTick_;
+}
+
+bool BoardWidget::LastPresentConfirmed() const {
+    return lastPresentConfirmed_;
 }
 
 const char* BoardWidget::PresenterName() const {
@@ -145,6 +157,8 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
         return;
     }
     presentedSinceWait_ = true;
+    if (pending_.isEmpty())
+        heldBack_ = false; // what was held back is out now
     lastPresentTick_ = plat::TickCount();
 }
 
@@ -271,6 +285,10 @@ void EnableMenuItem(int id, bool enabled) {
 
 std::uint32_t LastPresentTick() {
     return qt::Window() ? qt::Window()->Board()->LastPresentTick() : 0;
+}
+
+bool LastPresentConfirmed() {
+    return qt::Window() && qt::Window()->Board()->LastPresentConfirmed();
 }
 
 void SetCursor(CursorId cursor) {

@@ -28,8 +28,11 @@ class Presenter {
     // no longer do so; the board then goes over to Qt's path for good.
     virtual bool Present(QWidget& board, const QImage& canvas, const QRegion& region) = 0;
     // Returns once the display server has put everything presented so far on
-    // the screen, as far as this path can tell.
-    virtual void WaitUntilShown() = 0;
+    // the screen, as far as this path can tell, or once the wait for it has
+    // given up (see display_wait.h). True when the server confirmed it; false
+    // also when the server had not answered and the presenter held a present
+    // back.
+    virtual bool WaitUntilShown() = 0;
     // Memory this presenter shows the Canvas from without copying it, for a
     // Canvas of width x height device pixels (see backend::CanvasMemory), or
     // null. A presenter that gave it moves the Canvas out before it goes.

@@ -48,13 +48,16 @@ class BoardWidget : public QWidget {
     // the window is made.
     void ChoosePresenter();
     const char* PresenterName() const;
-    // Returns once what was painted is on the screen.
+    // Returns once what was painted is on the screen, or the wait for the
+    // display server has given up (see display_wait.h).
     void WaitUntilShown();
     // Memory the presenter would show a Canvas of this size from (see
     // backend::CanvasMemory), or null.
     std::uint32_t* CanvasMemory(int deviceWidth, int deviceHeight);
     // The tick of the last repaint on the screen (see plat::LastPresentTick).
     std::uint32_t LastPresentTick() const;
+    // Whether the display server confirmed it (see plat::LastPresentConfirmed).
+    bool LastPresentConfirmed() const;
     QPaintEngine* paintEngine() const override;
 
   protected:
@@ -74,7 +77,9 @@ class BoardWidget : public QWidget {
     std::vector<Rect> held_;
     bool heldForFlush_ = false;
     bool presentedSinceWait_ = false;
+    bool heldBack_ = false; // a flush since the last wait left parts unpainted
     std::uint32_t lastPresentTick_ = 0;
+    bool lastPresentConfirmed_ = true;
 };
 
 class StatusBarWidget : public QWidget {
@@ -119,5 +124,8 @@ QIcon AppIcon();
 
 // SIGTERM, SIGINT and SIGHUP close the window from the event loop.
 void InstallSignalHandlers();
+// The end of the stop signals' socket that the event loop reads: readable
+// while a signal waits for it; -1 before the handlers are installed.
+int StopSignalFd();
 
 } // namespace plat::qt

@@ -2,7 +2,8 @@
 // Qt's own path to the screen: the board paints the Canvas into the window's
 // backing store, which Qt then flushes to the display. On X11 the flush is a
 // request like any other, so a round trip on Qt's connection after it tells
-// when the server has done it.
+// when the server has done it. A server that does not answer gets no more of
+// Qt's paints until it does (HoldPaintsWhileTheDisplayStalls).
 #include "platform/qt/pixel_rows.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/x11_connection.h"
@@ -35,7 +36,7 @@ class QtPresenter final : public Presenter {
         PaintCanvas(board, canvas, region);
         return true;
     }
-    void WaitUntilShown() override { RoundTripToX11Server(); }
+    bool WaitUntilShown() override { return RoundTripToX11Server(); }
 };
 
 } // namespace

@@ -2,7 +2,8 @@
 // SIGTERM, SIGINT and SIGHUP end the program the way the close box does. The
 // handler only writes a byte to a socket pair; the event loop reads it and
 // closes the window, so the shutdown runs outside the signal handler. Every
-// other window goes with it (PostQuit), and the exit code is 0.
+// other window goes with it (PostQuit), and the exit code is 0. A wait for
+// the display server watches the same socket and ends when a byte comes.
 #include "platform/qt/qt_backend.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,13 @@ void OnSignal(int) {
 
 } // namespace
 
+int StopSignalFd() {
+    return signalPipe[1];
+}
+
 void InstallSignalHandlers() {
+    if (signalPipe[0] >= 0)
+        return; // installed already
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
     // Owned by the application, which outlives every window.

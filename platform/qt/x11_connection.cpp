@@ -1,13 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt's connection and the round trips made on it. At most one round trip is
+// outstanding: one that went unanswered is the one looked for next, so that a
+// server that answers late leaves no reply behind and no later wait takes an
+// old answer for its own.
 #include "platform/qt/x11_connection.h"
 
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <cstdlib>
 
 namespace plat::qt {
+
+namespace {
+
+bool probeOut = false;
+unsigned int probe = 0;
+
+void SendProbe(xcb_connection_t* c) {
+    probe = xcb_get_input_focus(c).sequence;
+    probeOut = true;
+    xcb_flush(c);
+}
+
+} // namespace
 
 xcb_connection_t* X11Connection() {
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -16,9 +34,38 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-void RoundTripToX11Server() {
-    if (xcb_connection_t* c = X11Connection())
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+bool RoundTripToX11Server(DisplayDeadline deadline) {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return true;
+    // An old round trip's answer says only that the server is back; a new one
+    // follows it for everything sent since.
+    while (true) {
+        const bool fresh = !probeOut;
+        if (fresh)
+            SendProbe(c);
+        if (!WaitForReply(c, probe, deadline))
+            return false;
+        probeOut = false;
+        if (fresh)
+            return true;
+    }
+}
+
+bool X11ServerAnswered() {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return true;
+    if (!probeOut)
+        SendProbe(c);
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(c, probe, &reply, &error))
+        return false;
+    std::free(reply);
+    std::free(error);
+    probeOut = false;
+    return true;
 }
 
 } // namespace plat::qt

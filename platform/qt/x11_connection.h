@@ -3,14 +3,20 @@
 // beside Qt.
 #pragma once
 
+#include "platform/qt/display_wait.h"
+
 struct xcb_connection_t;
 
 namespace plat::qt {
 
 // Null unless the application runs on X11 (Qt's xcb platform).
 xcb_connection_t* X11Connection();
-// Waits for the server to answer one request: everything sent before it on
-// Qt's connection has then been handled. Nothing happens off X11.
-void RoundTripToX11Server();
+// Waits for the server to answer one request, until `deadline` at most (see
+// WaitForReply): when it did, everything sent before it on Qt's connection
+// has been handled. True at once off X11.
+bool RoundTripToX11Server(DisplayDeadline deadline = DeadlineFromNow());
+// Without waiting: whether the server has answered a round trip since the
+// last one that went unanswered. True off X11.
+bool X11ServerAnswered();
 
 } // namespace plat::qt

@@ -4,6 +4,7 @@
 #include "platform/qt/x11_presenter.h"
 
 #include "platform/canvas_image.h"
+#include "platform/qt/display_wait.h"
 #include "platform/qt/pixel_rows.h"
 #include "platform/qt/x11_connection.h"
 
@@ -26,6 +27,41 @@
 namespace plat::qt {
 
 namespace {
+
+// Every reply on the presenter's connection is waited for within the
+// display's bound (display_wait.h). The reply to `cookie`, or null when the
+// request failed or no answer came, in which case the answer is thrown away
+// when it comes.
+template <typename Reply, typename Cookie> Reply* BoundedReply(xcb_connection_t* c, Cookie cookie) {
+    void* reply = nullptr;
+    if (!WaitForReply(c, cookie.sequence, DeadlineFromNow(), &reply)) {
+        xcb_discard_reply(c, cookie.sequence);
+        return nullptr;
+    }
+    return static_cast<Reply*>(reply);
+}
+
+// Whether the server has handled everything sent on `c` so far, asked with a
+// round trip within the bound; then the answers to all of it are in, and
+// xcb's calls that take them no longer wait.
+bool BoundedSync(xcb_connection_t* c) {
+    const unsigned int sync = xcb_get_input_focus(c).sequence;
+    if (WaitForReply(c, sync, DeadlineFromNow()))
+        return true;
+    xcb_discard_reply(c, sync);
+    return false;
+}
+
+// Whether the checked request `cookie` was carried out.
+bool BoundedCheck(xcb_connection_t* c, xcb_void_cookie_t cookie) {
+    if (!BoundedSync(c)) {
+        xcb_discard_reply(c, cookie.sequence);
+        return false;
+    }
+    xcb_generic_error_t* error = xcb_request_check(c, cookie);
+    std::free(error);
+    return !error;
+}
 
 // A depth whose pixels are 32-bit words holding 0x??RRGGBB in the machine's
 // own byte order, as the Canvas keeps them, for `visual`; 0 for any other.
@@ -62,7 +98,7 @@ std::uint8_t CanvasCompatibleDepth(xcb_connection_t* c, xcb_visualid_t visual) {
 
 std::uint8_t WindowDepth(xcb_connection_t* c, xcb_window_t window) {
     xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        BoundedReply<xcb_get_window_attributes_reply_t>(c, xcb_get_window_attributes(c, window));
     if (!attributes)
         return 0;
     const xcb_visualid_t visual = attributes->visual;
@@ -74,7 +110,7 @@ std::uint8_t WindowDepth(xcb_connection_t* c, xcb_window_t window) {
 // descriptor, as Qt does; older servers take a System V segment of ours.
 bool ServerMakesSegments(xcb_connection_t* c) {
     xcb_shm_query_version_reply_t* version =
-        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+        BoundedReply<xcb_shm_query_version_reply_t>(c, xcb_shm_query_version(c));
     const bool fds = version && (version->major_version > 1 ||
                                  (version->major_version == 1 && version->minor_version >= 2));
     std::free(version);
@@ -91,8 +127,8 @@ struct Segment {
 
 bool MakeFdSegment(xcb_connection_t* c, std::size_t bytes, Segment& segment) {
     const xcb_shm_seg_t id = xcb_generate_id(c);
-    xcb_shm_create_segment_reply_t* reply = xcb_shm_create_segment_reply(
-        c, xcb_shm_create_segment(c, id, std::uint32_t(bytes), 1), nullptr);
+    xcb_shm_create_segment_reply_t* reply = BoundedReply<xcb_shm_create_segment_reply_t>(
+        c, xcb_shm_create_segment(c, id, std::uint32_t(bytes), 1));
     if (!reply)
         return false;
     const int fd = reply->nfd == 1 ? xcb_shm_create_segment_reply_fds(c, reply)[0] : -1;
@@ -121,12 +157,10 @@ bool MakeSysVSegment(xcb_connection_t* c, std::size_t bytes, Segment& segment) {
         return false;
     }
     const xcb_shm_seg_t id = xcb_generate_id(c);
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_shm_attach_checked(c, id, std::uint32_t(shm), 1));
+    const bool attached = BoundedCheck(c, xcb_shm_attach_checked(c, id, std::uint32_t(shm), 1));
     // Marked for removal now: it goes when both sides have let go of it.
     shmctl(shm, IPC_RMID, nullptr);
-    if (error) {
-        std::free(error);
+    if (!attached) {
         shmdt(memory);
         return false;
     }
@@ -165,18 +199,30 @@ struct ConnectionCloser {
 };
 using OwnConnection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
 
+// A server that does not answer a fence within the display's bound is taken
+// to have shown the frame, and the game goes on; the fence stays the one
+// outstanding, and nothing more is put until it is answered, since requests
+// to a server that reads none fill the socket and the write after that would
+// wait without a bound. The board is painted whole once the server answers.
+// Meanwhile the Canvas is written in the segment as ever: a stopped server
+// reads none of it, and one that is only slow may show a frame torn between
+// two states of the pixels, but every pixel written after the fence lies in a
+// region the next put shows, so the screen is right again one frame later.
+// Moving the Canvas out at every stall instead would cost a copy of the board
+// each time and bring nothing a player could see.
 class X11Presenter final : public Presenter {
   public:
     // `segment`, on `c`, holds the board at its device resolution.
     X11Presenter(OwnConnection c, QWidget& board, std::uint8_t depth, Segment segment, int width,
-                 int height)
+                 int height, std::size_t longestClip)
         : own_(std::move(c)), connection_(own_.get()), board_(board), depth_(depth),
-          gc_(xcb_generate_id(connection_)), segment_(segment), width_(width), height_(height) {
+          gc_(xcb_generate_id(connection_)), segment_(segment), width_(width), height_(height),
+          longestClip_(longestClip) {
         const std::uint32_t noExposures = 0;
         xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     }
     ~X11Presenter() override {
-        WaitUntilShown();
+        ClaimFence();
         if (HoldsCanvas())
             MoveCanvasToOwnMemory();
         DropSegment(connection_, segment_);
@@ -189,16 +235,23 @@ class X11Presenter final : public Presenter {
     const char* Name() const override { return "x11-shm"; }
     bool PaintsOnScreen() const override { return true; }
     bool Present(QWidget& board, const QImage& canvas, const QRegion& region) override;
-    void WaitUntilShown() override;
+    bool WaitUntilShown() override;
     // The segment itself: the Canvas is drawn where the server reads it.
     std::uint32_t* CanvasMemory(int width, int height) override {
         if (failed_ || !FitSegment(width, height))
             return nullptr;
-        WaitUntilShown();
+        ClaimFence();
         return reinterpret_cast<std::uint32_t*>(segment_.memory);
     }
 
   private:
+    bool ClaimFence();
+    // Nothing is put now; the board is painted whole when the server answers.
+    bool HoldBack() {
+        heldBack_ = true;
+        RepaintWhenDisplayAnswers(board_);
+        return true;
+    }
     bool FitSegment(int width, int height);
     bool HoldsCanvas() const {
         const QImage* canvas = CanvasImage();
@@ -214,9 +267,11 @@ class X11Presenter final : public Presenter {
     Segment segment_;
     int width_;
     int height_;
+    std::size_t longestClip_; // rectangles one clip request can carry
     bool failed_ = false;
     bool fencePending_ = false;
     unsigned int fence_ = 0;
+    bool heldBack_ = false;               // a present since the last WaitUntilShown was not put
     std::vector<xcb_void_cookie_t> puts_; // checked once the fence is in
     std::vector<xcb_rectangle_t> clip_;   // the rectangles of the last put
 };
@@ -224,7 +279,7 @@ class X11Presenter final : public Presenter {
 bool X11Presenter::FitSegment(int width, int height) {
     if (segment_.memory && width == width_ && height == height_)
         return true;
-    WaitUntilShown();
+    ClaimFence();
     DropSegment(connection_, segment_);
     width_ = height_ = 0;
     if (!MakeSegment(connection_, std::size_t(width) * std::size_t(height) * 4, segment_))
@@ -236,20 +291,15 @@ bool X11Presenter::FitSegment(int width, int height) {
 
 // The server handles requests in order: once the reply to the request sent
 // after the last images is in, it has read them from the segment and put them
-// on the screen, and the puts' errors, if any, are in too.
-void X11Presenter::WaitUntilShown() {
+// on the screen, and the puts' errors, if any, are in too, so that checking
+// them waits for nothing. True when no fence is left outstanding. Mostly the
+// reply has long arrived, and the wait's first read takes it in.
+bool X11Presenter::ClaimFence() {
     if (!fencePending_)
-        return;
+        return true;
+    if (!WaitForReply(connection_, fence_, DeadlineFromNow()))
+        return false;
     fencePending_ = false;
-    // Mostly the reply has long arrived, and one read without a poll first
-    // takes it in.
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (!xcb_poll_for_reply(connection_, fence_, &reply, &error))
-        reply =
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus_cookie_t{fence_}, nullptr);
-    std::free(reply);
-    std::free(error);
     for (xcb_void_cookie_t put : puts_) {
         if (xcb_generic_error_t* error = xcb_request_check(connection_, put)) {
             std::free(error);
@@ -257,10 +307,18 @@ void X11Presenter::WaitUntilShown() {
         }
     }
     puts_.clear();
+    return true;
+}
+
+bool X11Presenter::WaitUntilShown() {
+    const bool shown = ClaimFence() && !heldBack_;
+    heldBack_ = false;
+    return shown;
 }
 
 bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& region) {
-    WaitUntilShown();
+    if (!ClaimFence())
+        return HoldBack();
     if (failed_ || !HasCanvasLayout(canvas) ||
         board.devicePixelRatio() != canvas.devicePixelRatio())
         return false;
@@ -275,7 +333,8 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
         return false;
     if (window != window_) {
         // Made on Qt's connection: the server must have it before ours names it.
-        RoundTripToX11Server();
+        if (!RoundTripToX11Server())
+            return HoldBack();
         window_ = window;
     }
     const int s = int(canvas.devicePixelRatio());
@@ -296,9 +355,7 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
         return true;
     // A clip list too long for one request (a region of many thousands of
     // rectangles, which the board never makes) gives way to the whole box.
-    const std::size_t longest =
-        (std::size_t(xcb_get_maximum_request_length(connection_)) * 4 - 12) / 8;
-    if (clip_.size() > longest) {
+    if (clip_.size() > longestClip_) {
         if (!inSegment)
             CopyRows(canvas, bounds, segment_.memory, stride, QPoint());
         clip_.assign(1, ClipRectangle(bounds));
@@ -337,9 +394,19 @@ std::unique_ptr<Presenter> MakeX11Presenter(QWidget& board) {
     xcb_connection_t* c = own.get();
     if (xcb_connection_has_error(c))
         return nullptr;
+    // xcb asks for the extension itself the first time, and waits for the
+    // answer without a bound: it is asked for first and looked at once a
+    // bounded round trip has brought it in.
+    xcb_prefetch_extension_data(c, &xcb_shm_id);
+    if (!BoundedSync(c))
+        return nullptr;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
     if (!shm || !shm->present)
         return nullptr;
+    // The longest request without BIG-REQUESTS, whose lengths xcb would again
+    // ask for and wait for: some 32,000 rectangles of clip.
+    const std::size_t longestClip =
+        (std::size_t(xcb_get_setup(c)->maximum_request_length) * 4 - 12) / sizeof(xcb_rectangle_t);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen || !CanvasCompatibleDepth(c, screen->root_visual))
         return nullptr;
@@ -356,14 +423,14 @@ std::unique_ptr<Presenter> MakeX11Presenter(QWidget& board) {
     board.setAttribute(Qt::WA_DontCreateNativeAncestors);
     board.setAttribute(Qt::WA_NativeWindow);
     const xcb_window_t window = xcb_window_t(board.winId());
-    RoundTripToX11Server();
     // Not there on the server our connection reached: Qt is on another.
-    const std::uint8_t depth = WindowDepth(c, window);
+    const std::uint8_t depth = RoundTripToX11Server() ? WindowDepth(c, window) : 0;
     if (!depth) {
         DropSegment(c, segment);
         return nullptr;
     }
-    return std::make_unique<X11Presenter>(std::move(own), board, depth, segment, width, height);
+    return std::make_unique<X11Presenter>(std::move(own), board, depth, segment, width, height,
+                                          longestClip);
 }
 
 } // namespace plat::qt

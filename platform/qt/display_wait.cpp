@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Bounded waits for the X server's replies, the stalled state that follows a
+// wait that gave up, and the paints held back meanwhile. See display_wait.h.
+#include "platform/qt/display_wait.h"
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/x11_connection.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <poll.h>
+#include <vector>
+
+namespace plat::qt {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Qt's own connection is read by Qt's event thread, which may take a reply
+// off the socket before a poll here sees it; the wait there looks at xcb's
+// queue again every millisecond.
+constexpr auto SharedConnectionSlice = std::chrono::milliseconds(1);
+// How often a stalled display is asked whether it answers again.
+constexpr int StallCheckMs = 50;
+
+bool stalled = false;
+QTimer* stallCheck = nullptr;
+std::vector<QPointer<QWidget>> owed;
+
+void EndStall() {
+    stalled = false;
+    if (stallCheck)
+        stallCheck->stop();
+    for (const QPointer<QWidget>& widget : owed) {
+        if (!widget)
+            continue;
+        if (widget->isWindow())
+            QCoreApplication::postEvent(widget, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+        else
+            widget->update();
+    }
+    owed.clear();
+}
+
+// The server is asked by a round trip on Qt's connection, looked at without
+// waiting, until it answers.
+void Stall() {
+    stalled = true;
+    if (!QCoreApplication::instance())
+        return;
+    if (!stallCheck) {
+        stallCheck = new QTimer(QCoreApplication::instance());
+        stallCheck->setInterval(StallCheckMs);
+        QObject::connect(stallCheck, &QTimer::timeout, stallCheck, [] {
+            if (X11ServerAnswered())
+                EndStall();
+        });
+    }
+    stallCheck->start();
+}
+
+// True when the stop signals' socket has a byte for the event loop.
+bool StopSignalWaiting(const pollfd& signal) {
+    return signal.fd >= 0 && (signal.revents & POLLIN);
+}
+
+class PaintGate : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || (!stalled && RoundTripToX11Server()))
+            return false;
+        RepaintWhenDisplayAnswers(*widget);
+        return true;
+    }
+};
+
+} // namespace
+
+DisplayDeadline DeadlineFromNow(int ms) {
+    return Clock::now() + std::chrono::milliseconds(ms);
+}
+
+bool WaitForReply(xcb_connection_t* c, unsigned int sequence, DisplayDeadline deadline,
+                  void** reply) {
+    const bool shared = c == X11Connection();
+    // Answers are only looked for, never asked for here: the request must be
+    // on its way.
+    xcb_flush(c);
+    while (true) {
+        void* answer = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        // Also true, with neither, once the connection has broken.
+        if (xcb_poll_for_reply(c, sequence, &answer, &error)) {
+            std::free(error);
+            if (reply)
+                *reply = answer;
+            else
+                std::free(answer);
+            if (stalled)
+                EndStall();
+            return true;
+        }
+        if (stalled)
+            return false;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            Stall();
+            return false;
+        }
+        auto left = std::chrono::ceil<std::chrono::nanoseconds>(deadline - now);
+        if (shared)
+            left = std::min<std::chrono::nanoseconds>(left, SharedConnectionSlice);
+        const timespec timeout{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
+        pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
+        if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR) {
+            Stall();
+            return false;
+        }
+        if (StopSignalWaiting(fds[1])) {
+            Stall();
+            return false;
+        }
+    }
+}
+
+bool DisplayStalled() {
+    return stalled;
+}
+
+void RepaintWhenDisplayAnswers(QWidget& widget) {
+    for (const QPointer<QWidget>& w : owed)
+        if (w == &widget)
+            return;
+    owed.emplace_back(&widget);
+    if (!stalled)
+        EndStall(); // answered meanwhile
+}
+
+void HoldPaintsWhileTheDisplayStalls() {
+    static PaintGate* gate = nullptr;
+    if (gate || !QCoreApplication::instance())
+        return;
+    gate = new PaintGate;
+    gate->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(gate);
+}
+
+} // namespace plat::qt
