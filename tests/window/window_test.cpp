@@ -6,6 +6,8 @@
 #include "idle/idle_frame.h"
 #include "platform/background.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/main_window.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
 #include "records/name_dialog.h"
@@ -59,6 +61,14 @@ void WriteTextFile(const char* name, const char* text) {
         file.write(text);
 }
 
+// A square at the board's top left, in a colour that differs from the last.
+void DrawChange(int n) {
+    plat::SelectObject(
+        plat::GetStockObject(n % 2 ? plat::StockBrush::Black : plat::StockBrush::White));
+    plat::PatBlt(0, 0, 40, 40);
+    plat::InvalidateRect({0, 0, 40, 40});
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -68,6 +78,40 @@ class WindowTest : public QObject {
     QMainWindow* Main() { return MainWindowWidget(); }
     QWidget* Board() { return BoardWidget(); }
     int Paw() { return Board()->property("pawCursor").toInt(); }
+
+    // What the screen shows of `widget` (the board unless said otherwise).
+    QImage ScreenPixels(QWidget* widget = nullptr) {
+        if (!widget)
+            widget = Board();
+        QImage shown;
+        // The offscreen platform's screen is the window's backing image.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            auto* image = static_cast<QImage*>(Main()->backingStore()->paintDevice());
+            const int s = int(image->devicePixelRatio());
+            const QPoint at = widget->mapTo(Main(), QPoint(0, 0)) * s;
+            shown = image->copy(QRect(at, widget->size() * s));
+        } else {
+            const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+            shown = widget->screen()
+                        ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+                        .toImage();
+        }
+        shown = shown.convertToFormat(QImage::Format_RGB32);
+        shown.setDevicePixelRatio(1);
+        return shown;
+    }
+    static QImage CanvasPixels() {
+        QImage image = plat::CanvasImage()->convertToFormat(QImage::Format_RGB32);
+        image.setDevicePixelRatio(1);
+        return image;
+    }
+    bool ScreenMatchesCanvas() { return ScreenPixels() == CanvasPixels(); }
+    // The screen shows `widget` as it paints itself now.
+    bool ScreenShowsAsPainted(QWidget* widget) {
+        QImage painted = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        painted.setDevicePixelRatio(1);
+        return ScreenPixels(widget) == painted;
+    }
 
   private slots:
     void initTestCase() {
@@ -119,47 +163,21 @@ class WindowTest : public QObject {
     // idle frames drawn from the main loop, and after the window was hidden and
     // shown again, when the board is asked for anew.
     void screenShowsTheCanvas() {
-        auto screenPixels = [this] {
-            // The offscreen platform's screen is the window's backing image.
-            if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-                auto* image = static_cast<QImage*>(Main()->backingStore()->paintDevice());
-                const int s = int(image->devicePixelRatio());
-                const QPoint at = Board()->mapTo(Main(), QPoint(0, 0)) * s;
-                return image->copy(QRect(at, Board()->size() * s))
-                    .convertToFormat(QImage::Format_RGB32);
-            }
-            const QPoint at = Board()->mapToGlobal(QPoint(0, 0));
-            return Board()
-                ->screen()
-                ->grabWindow(0, at.x(), at.y(), Board()->width(), Board()->height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        };
-        auto canvasPixels = [] {
-            QImage image = plat::CanvasImage()->convertToFormat(QImage::Format_RGB32);
-            image.setDevicePixelRatio(1);
-            return image;
-        };
         auto runIdleFrames = [] {
             QTimer::singleShot(300, [] { plat::PostQuit(0); });
             plat::qt::RunMainLoop();
             plat::qt::ClearPostedQuit();
         };
-        auto screenMatches = [&] {
-            QImage shown = screenPixels();
-            shown.setDevicePixelRatio(1);
-            return shown == canvasPixels();
-        };
         const int before = spinAngle;
         runIdleFrames();
         QVERIFY(spinAngle != before);
-        QCOMPARE(screenPixels().size(), canvasPixels().size());
-        QVERIFY(screenMatches());
+        QCOMPARE(ScreenPixels().size(), CanvasPixels().size());
+        QVERIFY(ScreenMatchesCanvas());
 
         Main()->hide();
         Main()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Main()));
-        QTRY_VERIFY(screenMatches());
+        QTRY_VERIFY(ScreenMatchesCanvas());
     }
 
     // A paint that goes elsewhere than the screen (grab() renders the board
@@ -228,6 +246,21 @@ class WindowTest : public QObject {
         if (expected.isEmpty())
             QSKIP("this run does not say which presenter to expect");
         QCOMPARE(QByteArray(plat::qt::Window()->Board()->PresenterName()), expected);
+    }
+
+    // Whichever way the board reaches the screen, its repaint is a present:
+    // timed, and confirmed by the display where it can be.
+    void everyPresenterTimesTheBoardsRepaint() {
+        DrawChange(0);
+        plat::ShowBoardNow();
+        const std::uint32_t first = plat::LastPresentTick();
+        QTest::qWait(30);
+        DrawChange(1);
+        plat::ShowBoardNow();
+        QVERIFY(plat::LastPresentConfirmed());
+        QVERIFY2(
+            plat::LastPresentTick() - first >= 30,
+            qPrintable(QString("presents at %1 and %2").arg(first).arg(plat::LastPresentTick())));
     }
 
     // Every text a pane can hold shows whole inside the pane.
