@@ -8,8 +8,10 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/main_window.h"
+#include "platform/qt/display_wait.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/x11_connection.h"
 #include "records/name_dialog.h"
 #include "records/settings.h"
 #include "tests/window/window_support.h"
@@ -43,14 +45,19 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -61,12 +68,57 @@ void WriteTextFile(const char* name, const char* text) {
         file.write(text);
 }
 
+// The X server the window is on, stopped (SIGSTOP) for as long as this
+// lives, unless resumed first; -1 for a pid when there is no local one.
+class StoppedServer {
+  public:
+    StoppedServer() {
+        xcb_connection_t* c = plat::qt::X11Connection();
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (!c ||
+            getsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+            peer.pid <= 0 || kill(peer.pid, SIGSTOP) != 0)
+            return;
+        pid_ = peer.pid;
+        // Stopped once the kernel says so, not when the signal was sent.
+        for (int i = 0; i < 1000 && State() != 'T'; ++i)
+            QThread::usleep(1000);
+    }
+    ~StoppedServer() { Resume(); }
+    StoppedServer(const StoppedServer&) = delete;
+    StoppedServer& operator=(const StoppedServer&) = delete;
+    bool Stopped() { return pid_ > 0 && State() == 'T'; }
+    void Resume() {
+        if (pid_ > 0)
+            kill(pid_, SIGCONT);
+        pid_ = -1;
+    }
+
+  private:
+    char State() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::size_t close = text.rfind(')');
+        return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
+    }
+    pid_t pid_ = -1;
+};
+
 // A square at the board's top left, in a colour that differs from the last.
 void DrawChange(int n) {
     plat::SelectObject(
         plat::GetStockObject(n % 2 ? plat::StockBrush::Black : plat::StockBrush::White));
     plat::PatBlt(0, 0, 40, 40);
     plat::InvalidateRect({0, 0, 40, 40});
+}
+
+// Takes the stop signals' bytes, which the event loop would take as a
+// request to close the window.
+void DrainStopSignals() {
+    char bytes[16];
+    while (read(plat::qt::StopSignalFd(), bytes, sizeof bytes) > 0) {
+    }
 }
 
 } // namespace
@@ -261,6 +313,75 @@ class WindowTest : public QObject {
         QVERIFY2(
             plat::LastPresentTick() - first >= 30,
             qPrintable(QString("presents at %1 and %2").arg(first).arg(plat::LastPresentTick())));
+    }
+
+    // A display server that stops answering costs one bounded wait: the
+    // present counts as shown, unconfirmed, and later ones are not waited
+    // for while the server stays stopped. Once it goes on, presents are
+    // confirmed again and the screen shows the Canvas, what was held back
+    // included.
+    void aStoppedDisplayCostsOneBoundedWaitAndComesBack() {
+        if (!plat::qt::X11Connection())
+            QSKIP("needs an X server");
+        QWidget* status = plat::qt::Window()->Status();
+        plat::SetStatusText(2, "-");
+        QTest::qWait(100);
+        const QImage statusBefore = ScreenPixels(status);
+        StoppedServer server;
+        QVERIFY(server.Stopped());
+        constexpr int presents = 8;
+        int confirmed = 0;
+        const std::uint32_t start = plat::TickCount();
+        for (int n = 0; n < presents; ++n) {
+            DrawChange(n);
+            plat::SetStatusText(2, std::to_string(n)); // Qt's backing store too
+            plat::ShowBoardNow();
+            confirmed += plat::LastPresentConfirmed();
+        }
+        const std::uint32_t took = plat::TickCount() - start;
+        QCOMPARE(confirmed, 0);
+        QVERIFY2(took < std::uint32_t(presents * plat::qt::DisplayWaitMs),
+                 qPrintable(QString("%1 presents took %2 ms").arg(presents).arg(took)));
+        QVERIFY(plat::qt::DisplayStalled());
+        // The event loop goes on: the status bar's update is held, not
+        // painted into a backing store that would wait for the server.
+        QTest::qWait(200);
+        QVERIFY(server.Stopped());
+
+        server.Resume();
+        QTRY_VERIFY(!plat::qt::DisplayStalled());
+        DrawChange(presents);
+        plat::ShowBoardNow();
+        QVERIFY(plat::LastPresentConfirmed());
+        QTRY_VERIFY(ScreenMatchesCanvas());
+        QTRY_VERIFY(ScreenPixels(status) != statusBefore);
+        // A 16-bit screen shows the status bar's shades a little otherwise.
+        if (status->screen()->depth() >= 24)
+            QTRY_VERIFY(ScreenShowsAsPainted(status));
+    }
+
+    // A stop signal that comes while the game waits for a stopped server ends
+    // the wait at once, so that the event loop acts on it next.
+    void aStopSignalEndsAWaitForTheDisplayAtOnce() {
+        if (!plat::qt::X11Connection())
+            QSKIP("needs an X server");
+        plat::qt::InstallSignalHandlers();
+        StoppedServer server;
+        QVERIFY(server.Stopped());
+        std::thread signaller([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(getpid(), SIGTERM);
+        });
+        const std::uint32_t start = plat::TickCount();
+        const bool answered = plat::qt::RoundTripToX11Server(plat::qt::DeadlineFromNow(60000));
+        const std::uint32_t took = plat::TickCount() - start;
+        signaller.join();
+        DrainStopSignals();
+        QVERIFY(!answered);
+        QVERIFY2(took < 30000, qPrintable(QString("the wait took %1 ms").arg(took)));
+        server.Resume();
+        QTRY_VERIFY(!plat::qt::DisplayStalled());
+        QVERIFY(plat::qt::RoundTripToX11Server());
     }
 
     // Every text a pane can hold shows whole inside the pane.
