@@ -27,10 +27,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Qt's own connection is read by Qt's event thread, which may take a reply
-// off the socket before a poll here sees it; the wait there looks at xcb's
-// queue again every millisecond.
-constexpr auto SharedConnectionSlice = std::chrono::milliseconds(1);
+// Qt's own connection is read by Qt's event thread, which mostly takes a
+// reply off the socket before a poll here sees it; the wait there looks at
+// xcb's queue again every 100 µs, and so ends at most that long after the
+// reply came (a bare round trip to a local server takes about as long).
+constexpr auto SharedConnectionSlice = std::chrono::microseconds(100);
 // How often a stalled display is asked whether it answers again.
 constexpr int StallCheckMs = 50;
 
