@@ -88,7 +88,7 @@ void DescribeHistory(const HistorySummary& summary, int tenthTime, plat::ChartsW
         early.categories.push_back(label);
         all.values.push_back(Percent(count.passed, count.rounds));
         recent.values.push_back(Percent(count.recentPassed, count.recentRounds));
-        covered.values.push_back(Percent(count.coveredEarly, count.rounds));
+        covered.values.push_back(Percent(count.coveredEarly, count.timedRounds));
         early.line.push_back(count.medianShownMs);
     }
     passed.bars = {all, recent};

@@ -175,9 +175,14 @@ std::string FormatRoundRow(const RoundRow& row) {
     std::string out = LocalIsoTime(row.ended);
     const int boxes = Within(row.boxes, 1, MaxBoxes);
     for (int value : {Within(row.game, 1, MaxCount), Within(row.round, 1, MaxCount), boxes,
-                      Within(row.level, 1, 3), Within(row.displayMs, 0, MaxCount),
-                      Within(row.shownMs, 0, MaxCount), int(row.coveredByClick),
-                      Within(row.recallMs, 0, MaxCount)}) {
+                      Within(row.level, 1, 3), Within(row.displayMs, 0, MaxCount)}) {
+        out += ',';
+        Append(out, value);
+    }
+    out += ',';
+    if (row.shownMs >= 0) // else unknown: left empty
+        Append(out, Within(row.shownMs, 0, MaxCount));
+    for (int value : {int(row.coveredByClick), Within(row.recallMs, 0, MaxCount)}) {
         out += ',';
         Append(out, value);
     }
@@ -218,8 +223,8 @@ bool ParseRoundRow(std::string_view line, RoundRow& row) {
     if (!ParseIsoTime(f[0], r.ended) || !Number(f[1], r.game, 1, MaxCount) ||
         !Number(f[2], r.round, 1, MaxCount) || !Number(f[3], r.boxes, 1, MaxBoxes) ||
         !Number(f[4], r.level, 1, 3) || !Number(f[5], r.displayMs, 0, MaxCount) ||
-        !Number(f[6], r.shownMs, 0, MaxCount) || !Flag(f[7], r.coveredByClick) ||
-        !Number(f[8], r.recallMs, 0, MaxCount))
+        !OptionalNumber(f[6], r.shownMs, 0, MaxCount, UnknownShownMs) ||
+        !Flag(f[7], r.coveredByClick) || !Number(f[8], r.recallMs, 0, MaxCount))
         return false;
     if (f[9] == "ok") {
         r.ok = true;

@@ -17,6 +17,9 @@ constexpr std::string_view GamesHeader =
 // The largest game number, count or time in milliseconds a row holds; a
 // larger one is written as this.
 constexpr int MaxHistoryCount = 1000000000;
+// A round's shown_ms when the display did not confirm a present it spans;
+// written as an empty field.
+constexpr int UnknownShownMs = -1;
 
 // One judged round: completed, or ended by a wrong box.
 struct RoundRow {
@@ -26,7 +29,8 @@ struct RoundRow {
     int boxes = 0;
     int level = 0;
     int displayMs = 0;
-    int shownMs = 0; // present that showed the numbers to the present that covered them
+    int shownMs = 0; // present that showed the numbers to the present that covered them,
+                     // or UnknownShownMs
     bool coveredByClick = false;
     int recallMs = 0; // cover's present to the round's last judged release
     bool ok = false;

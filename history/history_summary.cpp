@@ -64,8 +64,12 @@ void ReadRounds(const char* path, const plat::StopFlag* stop, HistorySummary& su
             CountSummary& count = summary.counts[row.boxes - 1];
             count.rounds += 1;
             count.passed += row.ok;
-            count.coveredEarly += row.coveredByClick && row.shownMs < row.displayMs;
-            shown[row.boxes - 1].push_back(row.shownMs);
+            // A round the display did not confirm has no shown time to count.
+            if (row.shownMs != UnknownShownMs) {
+                count.timedRounds += 1;
+                count.coveredEarly += row.coveredByClick && row.shownMs < row.displayMs;
+                shown[row.boxes - 1].push_back(row.shownMs);
+            }
             if (newest < 0 || recent[std::size_t(newest)].game != row.game) {
                 newest = (newest + 1) % RecentGames;
                 recent[std::size_t(newest)] = RecentGame{row.game, {}, {}};

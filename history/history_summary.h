@@ -14,7 +14,8 @@ struct CountSummary {
     int passed = 0;
     int recentRounds = 0; // in the last RecentGames games that have rounds
     int recentPassed = 0;
-    int coveredEarly = 0;   // covered by a release before the display time was up
+    int timedRounds = 0;    // rounds whose shown time is known
+    int coveredEarly = 0;   // of those, covered by a release before the display time was up
     int medianShownMs = -1; // -1 without rounds
 };
 

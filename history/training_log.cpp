@@ -20,6 +20,9 @@ GameRow game;
 RoundRow round;
 std::uint32_t shownTick = 0;
 std::uint32_t coveredTick = 0;
+// Whether the display confirmed those presents; a time it did not is unknown.
+bool shownConfirmed = true;
+bool coverConfirmed = true;
 
 // The game number of the rows being written. The files are read and written
 // only in background jobs, which run one after another: this is theirs alone.
@@ -76,6 +79,7 @@ void LogRoundShown() {
     round.boxes = board.boxCount;
     shownTick = plat::LastPresentTick();
     coveredTick = shownTick;
+    shownConfirmed = coverConfirmed = plat::LastPresentConfirmed();
 }
 
 void LogNumbersCovered(bool byClick) {
@@ -84,6 +88,7 @@ void LogNumbersCovered(bool byClick) {
     // The cover counts from when the screen shows it.
     plat::ShowBoardNow();
     coveredTick = plat::LastPresentTick();
+    coverConfirmed = plat::LastPresentConfirmed();
     round.coveredByClick = byClick;
 }
 
@@ -110,7 +115,7 @@ void LogGameAbandoned() {
 }
 
 int RoundShownMs() {
-    return Elapsed(shownTick, coveredTick);
+    return shownConfirmed && coverConfirmed ? Elapsed(shownTick, coveredTick) : UnknownShownMs;
 }
 
 void ResetTrainingLog() {
@@ -118,5 +123,6 @@ void ResetTrainingLog() {
     game = GameRow{};
     round = RoundRow{};
     shownTick = coveredTick = 0;
+    shownConfirmed = coverConfirmed = true;
     writtenGame = 0;
 }

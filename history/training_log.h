@@ -18,7 +18,9 @@ void LogGameFinished();
 // game is under way.
 void LogGameAbandoned();
 
-// What the round's row will give as shown_ms, once its numbers are covered.
+// What the round's row will give as shown_ms, once its numbers are covered:
+// UnknownShownMs when the display did not confirm the numbers' present or
+// the cover's.
 int RoundShownMs();
 
 void ResetTrainingLog();

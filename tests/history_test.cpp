@@ -144,6 +144,8 @@ TEST(HistoryRows, LinesThatAreNotRowsAreRefused) {
         {"2026-12-20T09:31:07+09:00,1,1,2,2,600,600,0,250,wrong,3", true, false},
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,1", true, false},
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,-5,0,250,ok,", true, false},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,,0,250,ok,", true, true}, // shown: unknown
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,,600,0,250,ok,", true, false},
         {"2026-12-20 09:31:07,1,1,1,2,600,600,0,250,ok,", true, false},
         {"2026-12-20T09:3", true, false}, // cut off by a kill
         {"ended,game,round,boxes,level,display_ms,shown_ms,covered_by_click,recall_ms,result,"
@@ -177,6 +179,12 @@ TEST(HistoryRows, RowsComeBackAsWritten) {
     ASSERT_EQ(line, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3\r\n");
     ASSERT_TRUE(ParseRoundRow(line.substr(0, line.size() - 2), back));
     EXPECT_EQ(FormatRoundRow(back), line);
+    RoundRow unknown = round;
+    unknown.shownMs = UnknownShownMs;
+    const std::string unknownLine = FormatRoundRow(unknown);
+    ASSERT_EQ(unknownLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,,1,1640,wrong,3\r\n");
+    ASSERT_TRUE(ParseRoundRow(unknownLine.substr(0, unknownLine.size() - 2), back));
+    EXPECT_EQ(back.shownMs, UnknownShownMs);
     const GameRow game{Morning, 12, 3, true, 301, 30, 4, 2};
     EXPECT_EQ(FormatGameRow(game), "2026-12-20T09:31:07+09:00,12,3,1,301,30,4,2\r\n");
 }
@@ -273,6 +281,57 @@ TEST_F(HistoryGame, AWholeGameLeavesItsRows) {
     EndPause();
     fake::CloseWindow();
     EXPECT_EQ(Lines(ReadFile(GamesFileName)).size(), 3u);
+}
+
+// A present the display did not confirm (the server was stopped, or did not
+// answer in time) makes the round's shown time unknown: its row leaves
+// shown_ms empty, and 成績 counts the round but leaves it out of the median
+// shown time and of the share covered early.
+TEST_F(HistoryGame, ARoundTheDisplayDidNotConfirmHasNoShownTime) {
+    fake::Command(CmdStart);
+    // Round 1: covered by a click after 200 ms.
+    fake::AdvanceMs(200);
+    PlayRoundCorrectly();
+    // Round 2: the numbers' present goes unconfirmed; covered after 200 ms.
+    fake::ConfirmPresents(false);
+    EndPause();
+    fake::ConfirmPresents(true);
+    fake::AdvanceMs(200);
+    PlayRoundCorrectly();
+    // Round 3: the cover's present goes unconfirmed.
+    EndPause();
+    fake::AdvanceMs(200);
+    fake::ConfirmPresents(false);
+    fake::Click(0, 0);
+    fake::ConfirmPresents(true);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    // Three rounds done: the fourth has two boxes, shown for the whole 1200 ms.
+    EndPause();
+    fake::AdvanceMs(1200);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    fake::Click(BoxCentreX(1), BoxCentreY(1));
+    fake::Command(CmdFromStart);
+
+    const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 5u);
+    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,200,1,0,ok,");
+    EXPECT_EQ(rounds[2].substr(25), ",1,2,1,2,600,,1,0,ok,");
+    EXPECT_EQ(rounds[3].substr(25), ",1,3,1,2,600,,1,0,ok,");
+    EXPECT_EQ(rounds[4].substr(25), ",1,4,2,2,1200,1200,0,0,ok,");
+
+    const HistorySummary summary = ReadHistory();
+    EXPECT_EQ(summary.badRoundLines, 0);
+    const CountSummary& one = summary.counts[0];
+    EXPECT_EQ(one.rounds, 3);
+    EXPECT_EQ(one.passed, 3);
+    EXPECT_EQ(one.timedRounds, 1);
+    EXPECT_EQ(one.coveredEarly, 1);
+    EXPECT_EQ(one.medianShownMs, 200);
+    fake::Command(CmdHistory);
+    ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u);
+    const plat::ChartsWindow& window = fake::ChartsWindowsShown()[0];
+    EXPECT_DOUBLE_EQ(window.bars[1].bars[0].values[0], 100.0); // 1 of the 1 timed
+    EXPECT_EQ(window.bars[1].line[0], 200);
 }
 
 TEST_F(HistoryGame, ClosingTheWindowDuringAGameAbandonsIt) {

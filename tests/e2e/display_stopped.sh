@@ -3,7 +3,8 @@
 # The X server stops (SIGSTOP) in the middle of a showing phase, under a game
 # in a real window. Two runs:
 #  - the server goes on after the display time is over: the game went on
-#    meanwhile, and the screen shows the covered box;
+#    meanwhile, the screen shows the covered box, and the round's row has no
+#    shown time, since the cover's present went unconfirmed;
 #  - the program gets SIGTERM while the server is still stopped: the records
 #    are saved within two seconds, and the program is gone, or goes, once the
 #    server goes on.
@@ -27,6 +28,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($presenter): $*"
+  cat "$work"/*/program.log 2>/dev/null
   exit 1
 }
 
@@ -66,7 +68,7 @@ start_game() {
   cp "$default_records" "$folder/qp_data.dat"
   printf '\x07' | dd of="$folder/qp_data.dat" bs=1 seek=220 conv=notrunc status=none
   printf '\x01' | dd of="$folder/qp_data.dat" bs=1 seek=236 conv=notrunc status=none
-  (cd "$folder" && exec env QT_QPA_PLATFORM=xcb "${qt_env[@]}" "$program") &
+  (cd "$folder" && exec env QT_QPA_PLATFORM=xcb "${qt_env[@]}" "$program" 2>program.log) &
   game=$!
   pids+=("$game")
   found() { win=$(wmctrl -l 2>/dev/null | awk '$NF == "ペルノカ" { print $1; exit }'); [ -n "$win" ]; }
@@ -110,6 +112,12 @@ sleep 2
 kill -0 "$game" 2>/dev/null || fail "the program ended while the server was stopped"
 kill -CONT "$xvfb_pid"
 poll one_box || fail "no covered box on the screen after the server went on ($n black pixels)"
+# The box's centre, from the black pixels' bounding box.
+read -r bw bh bx by < <(convert "$work/shot.png" -crop "$board" +repage -fill white +opaque black \
+  -trim -format '%w %h %X %Y' info:)
+xdotool mousemove --window "$win" $((bx + bw / 2)) $((${board##*+} + by + bh / 2)) click 1
+judged() { tr -d '\r' <"$work/resumed/qp_rounds.csv" 2>/dev/null | grep -q ',1,1,1,1,1200,,0,[0-9]*,ok,$'; }
+poll judged || fail "no round with an empty shown_ms in qp_rounds.csv: $(cat "$work/resumed/qp_rounds.csv")"
 kill -TERM "$game"
 wait_exit 50
 code=$?
