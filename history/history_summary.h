@@ -16,7 +16,7 @@ struct CountSummary {
     int recentPassed = 0;
     int timedRounds = 0;    // rounds whose shown time is known
     int coveredEarly = 0;   // of those, covered by a release before the display time was up
-    int medianShownMs = -1; // -1 without rounds
+    int medianShownMs = -1; // of the timed rounds; -1 without any
 };
 
 struct FinishedGame {

@@ -99,8 +99,7 @@ DisplayDeadline DeadlineFromNow(int ms) {
 bool WaitForReply(xcb_connection_t* c, unsigned int sequence, DisplayDeadline deadline,
                   void** reply) {
     const bool shared = c == X11Connection();
-    // Answers are only looked for, never asked for here: the request must be
-    // on its way.
+    // The request may still be in xcb's buffer.
     xcb_flush(c);
     while (true) {
         void* answer = nullptr;
