@@ -5,7 +5,7 @@
 #include "app/status_bar.h"
 #include "game/rounds.h"
 #include "history/training_log.h"
-#include "platform/main_window.h"
+#include "platform/api/main_window.h"
 #include "records/name_dialog.h"
 #include "records/ranking.h"
 #include "resources/menu.h"

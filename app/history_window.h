@@ -4,7 +4,7 @@
 #pragma once
 
 #include "history/history_summary.h"
-#include "platform/charts.h"
+#include "platform/api/charts.h"
 
 // The window's title, buttons and folder, before its history is read.
 plat::ChartsWindow HistoryWindowFrame();

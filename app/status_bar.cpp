@@ -3,8 +3,8 @@
 #include "app/status_bar.h"
 
 #include "game/rounds.h"
-#include "platform/clock.h"
-#include "platform/main_window.h"
+#include "platform/api/clock.h"
+#include "platform/api/main_window.h"
 #include "records/settings.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // commands, timers, the mouse and the main loop's idle hook.
 #pragma once
 
-#include "platform/main_window.h"
+#include "platform/api/main_window.h"
 
 // The window as the platform creates it: title, board and bar sizes, menu.
 const plat::WindowDesc& MainWindowDesc();

@@ -25,7 +25,7 @@
 #include "history/training_log.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/qt_app.h"
-#include "platform/timers.h"
+#include "platform/api/timers.h"
 #include "records/ranking.h"
 #include "records/settings.h"
 #include "tests/support/resident_memory.h"

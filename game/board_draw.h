@@ -3,7 +3,7 @@
 // ring of a completed round, the cross on a wrong box, and the white board.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 
 // The drawing objects that live as long as the window: made by the creation
 // handler, in this order, and deleted by SaveAndQuit.

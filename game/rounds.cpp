@@ -7,9 +7,9 @@
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/game_window.h"
-#include "platform/clock.h"
-#include "platform/sound.h"
-#include "platform/timers.h"
+#include "platform/api/clock.h"
+#include "platform/api/sound.h"
+#include "platform/api/timers.h"
 #include "records/ranking.h"
 #include "records/settings.h"
 

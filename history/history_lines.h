@@ -4,7 +4,7 @@
 // any size is read in one pass with a small, fixed amount of memory.
 #pragma once
 
-#include "platform/background.h"
+#include "platform/api/background.h"
 
 #include <functional>
 #include <string_view>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/board.h"
-#include "platform/background.h"
+#include "platform/api/background.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "game/rounds.h"
 #include "history/history_file.h"
 #include "history/history_rows.h"
-#include "platform/background.h"
-#include "platform/clock.h"
-#include "platform/main_window.h"
+#include "platform/api/background.h"
+#include "platform/api/clock.h"
+#include "platform/api/main_window.h"
 #include "records/ranking.h"
 #include "records/settings.h"
 

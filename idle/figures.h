@@ -2,7 +2,7 @@
 // Point arithmetic for the idle animation's figures.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 
 // RotatePoints: by a signed whole number of degrees, not reduced modulo 360;
 // with y pointing down a positive angle turns clockwise on screen.

@@ -10,8 +10,8 @@
 // Drawn anywhere else, it would need an invalidation.
 #include "idle/hall_of_fame.h"
 
-#include "platform/canvas.h"
-#include "platform/text.h"
+#include "platform/api/canvas.h"
+#include "platform/api/text.h"
 #include "records/ranking.h"
 #include "records/records_block.h"
 #include "records/settings.h"

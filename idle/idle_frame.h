@@ -3,7 +3,7 @@
 // copies, turning on a breathing circle around the middle of the board.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 
 // The animation's state, in degrees and pixels; it is never reset, so the
 // animation goes on where it stopped. The letters are the ones the frame's

@@ -2,7 +2,7 @@
 // What the shared canvas needs from whichever back end it is linked with.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // The drawing objects and the shapes: the tables of pens and brushes, closed
 // shapes and polygons drawn with the painter, polylines handed to the strokes.
 // All geometry arrives in board pixels; the painter's transform scales it.
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 
 #include "platform/backend.h"
 #include "platform/canvas_state.h"

@@ -4,7 +4,7 @@
 // (canvas_write.cpp) marks tiles.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // platform/canvas*.cpp sees it.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 
 #include <QColor>
 #include <QFont>

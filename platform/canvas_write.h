@@ -6,7 +6,7 @@
 // touched since. Nothing outside canvas_write.cpp sees the pixels or the painter.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 #include "platform/canvas_damage.h"
 
 #include <cstddef>

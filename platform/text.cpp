@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cp932 through Qt's converters; Debian's Qt reaches the code page through ICU.
-#include "platform/text.h"
+#include "platform/api/text.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 // no check of the characters beyond what the field accepts.
 #include "records/name_dialog.h"
 
-#include "platform/dialog.h"
-#include "platform/text.h"
+#include "platform/api/dialog.h"
+#include "platform/api/text.h"
 #include "records/ranking.h"
 #include "records/records_block.h"
 #include "resources/dialogs.h"

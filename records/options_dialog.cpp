@@ -3,7 +3,7 @@
 // at every opening, 1 at its top beside "易しい".
 #include "records/options_dialog.h"
 
-#include "platform/dialog.h"
+#include "platform/api/dialog.h"
 #include "records/settings.h"
 #include "resources/dialogs.h"
 

@@ -2,7 +2,7 @@
 // The block's defaults and its byte layout, read and written field by field.
 #include "records/records_block.h"
 
-#include "platform/text.h"
+#include "platform/api/text.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The two dialog templates: the options and the name entry.
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/api/dialog.h"
 
 enum : int {
     IdDifficultyGroup = 400,

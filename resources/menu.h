@@ -2,7 +2,7 @@
 // The main window's menu QP_MENU and its command ids.
 #pragma once
 
-#include "platform/main_window.h"
+#include "platform/api/main_window.h"
 
 enum : int {
     CmdStart = 100,

@@ -7,7 +7,7 @@
 #include "app/window.h"
 #include "game/board.h"
 #include "game/rounds.h"
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 #include "platform/fake/fake.h"
 #include "resources/menu.h"
 #include "tests/support/world.h"

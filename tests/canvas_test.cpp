@@ -5,7 +5,7 @@
 // in white remove exactly the strokes drawn in black, and a font's height is its
 // cell height.
 #include "platform/backend.h"
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 #include "platform/canvas_image.h"
 #include "platform/fake/fake.h"
 #include "tests/support/pixels.h"

@@ -8,7 +8,7 @@
 #include "game/game_window.h"
 #include "game/rounds.h"
 #include "history/training_log.h"
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 #include "platform/fake/fake.h"
 #include "records/ranking.h"
 #include "records/settings.h"

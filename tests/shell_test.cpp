@@ -4,7 +4,7 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "game/rounds.h"
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 #include "platform/fake/fake.h"
 #include "resources/menu.h"
 #include "tests/support/pixels.h"

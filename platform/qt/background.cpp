@@ -2,7 +2,7 @@
 // The background jobs' thread: started with the first job, then kept. Its
 // queue is never destroyed, so that a job still stuck in the disk at exit (a
 // hung network mount) touches nothing that static destructors took away.
-#include "platform/background.h"
+#include "platform/api/background.h"
 
 #include <chrono>
 #include <condition_variable>

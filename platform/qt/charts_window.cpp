@@ -2,8 +2,8 @@
 // The charts window, drawn with Qt Charts: a chart over time, bar charts over
 // categories, a column of figures, and buttons that save the charts as a PNG
 // picture and open a folder in the desktop's file manager.
-#include "platform/charts.h"
-#include "platform/clock.h"
+#include "platform/api/charts.h"
+#include "platform/api/clock.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QBarCategoryAxis>

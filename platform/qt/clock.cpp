@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tick count from the monotonic clock, and the calendar time.
-#include "platform/clock.h"
+#include "platform/api/clock.h"
 
 #include <ctime>
 

@@ -2,10 +2,10 @@
 // Modal dialogs built from templates. Dialog units become pixels through the
 // dialog font's metrics: a horizontal unit is a quarter of the average
 // character width, a vertical one an eighth of the character height.
-#include "platform/dialog.h"
+#include "platform/api/dialog.h"
 #include "platform/font_faces.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/text.h"
+#include "platform/api/text.h"
 
 #include <QApplication>
 #include <QCloseEvent>

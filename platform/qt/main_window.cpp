@@ -3,7 +3,7 @@
 // The board delivers the mouse as the game expects it: nothing is captured, so
 // a release that ends outside the board never reaches the board's handler.
 #include "platform/backend.h"
-#include "platform/clock.h"
+#include "platform/api/clock.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/qt_backend.h"
 

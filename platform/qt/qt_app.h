@@ -3,7 +3,7 @@
 // window (running OnCreate), then run the main loop.
 #pragma once
 
-#include "platform/main_window.h"
+#include "platform/api/main_window.h"
 
 namespace plat::qt {
 

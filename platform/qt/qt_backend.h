@@ -3,9 +3,9 @@
 // the handler table, and the canvas image. Nothing outside platform/qt sees it.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 #include "platform/canvas_image.h"
-#include "platform/main_window.h"
+#include "platform/api/main_window.h"
 #include "platform/qt/presenter.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The information sound through the desktop's sound theme; the plain bell where
 // no sound server or theme answers.
-#include "platform/sound.h"
+#include "platform/api/sound.h"
 
 #include <QApplication>
 

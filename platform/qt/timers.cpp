@@ -2,9 +2,9 @@
 // Timers by the game's ids, each a timerfd of the monotonic clock watched by
 // the event loop: the kernel wakes the loop within a fraction of a millisecond
 // of the due time and never before it, and the display time is what the
-// player is measured by. Like the original platform's timers they repeat
-// until stopped, and expiries that pile up while the loop is busy arrive as one.
-#include "platform/timers.h"
+// player is measured by. A timer repeats until it is stopped, and expiries
+// that pile up while the loop is busy arrive as one.
+#include "platform/api/timers.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QSocketNotifier>

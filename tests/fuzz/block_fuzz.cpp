@@ -7,7 +7,7 @@
 // file-level target (records_fuzz.cpp) goes through the whole program.
 #include "game/board_draw.h"
 #include "idle/hall_of_fame.h"
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 #include "platform/fake/fake.h"
 #include "records/ranking.h"
 #include "records/records_block.h"

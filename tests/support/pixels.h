@@ -2,7 +2,7 @@
 // Reading the Canvas in tests.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 
 // How many pixels of `rect` have exactly `colour`.
 int CountColour(const plat::Rect& rect, plat::Colour colour);

@@ -3,7 +3,7 @@
 // written as a binary PPM: what the idle screen shows under its figures.
 //   table_reference OUTPUT.ppm
 #include "idle/hall_of_fame.h"
-#include "platform/canvas.h"
+#include "platform/api/canvas.h"
 #include "platform/fake/fake.h"
 #include "records/ranking.h"
 #include "records/records_block.h"

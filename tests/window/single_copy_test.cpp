@@ -3,7 +3,7 @@
 // same-user program could send it: the good request, bad ones, a flood and
 // silence. The copy's side runs in this process's event loop; each client
 // runs on a thread of its own, as another process would.
-#include "platform/main_window.h"
+#include "platform/api/main_window.h"
 #include "platform/qt/single_copy.h"
 #include "tests/support/resident_memory.h"
 #include "tests/support/scratch_folder.h"

@@ -10,7 +10,7 @@
 #include "game/rounds.h"
 #include "history/history_file.h"
 #include "history/history_rows.h"
-#include "platform/main_window.h"
+#include "platform/api/main_window.h"
 #include "platform/qt/qt_app.h"
 #include "records/ranking.h"
 #include "tests/window/window_support.h"

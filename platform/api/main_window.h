@@ -9,6 +9,7 @@
 namespace plat {
 
 // Calls up into the game. Board coordinates are pixels of the 639 x 479 board.
+// Fill it by name; an entry left out is never called.
 struct WindowHandlers {
     void (*OnCreate)();        // the window exists, before it is shown
     void (*OnDestroy)();       // the window is being closed (close box, signal)
@@ -17,7 +18,10 @@ struct WindowHandlers {
     void (*OnMouseMove)(int x, int y);
     void (*OnLeftDown)(int x, int y);
     void (*OnLeftUp)(int x, int y);
-    void (*OnIdle)(); // before every wait of the main loop
+    // Before every wait of the main loop, but not while a menu or a modal
+    // dialog runs a loop of its own, nor while nobody can see the board; its
+    // invalidations are held until it returns (see InvalidateRect).
+    void (*OnIdle)();
 };
 
 enum class MenuKind { Popup, Item, Separator, EndPopup };
@@ -64,7 +68,8 @@ std::uint32_t LastPresentTick();
 // (Wayland, offscreen) a flush counts as confirmed.
 bool LastPresentConfirmed();
 // Puts what has changed on the board on the screen now and waits until the
-// display server has shown it, as SetTimer does before it arms a timer.
+// display server has shown it, as SetTimer does before it arms a timer; the
+// wait is bounded in the same way.
 void ShowBoardNow();
 
 void EnableMenuItem(int id, bool enabled);

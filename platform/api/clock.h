@@ -8,7 +8,8 @@ namespace plat {
 
 // Milliseconds from a monotonic clock, wrapping at 2^32.
 std::uint32_t TickCount();
-// Whole seconds since the POSIX epoch; used once, to seed the layout generator.
+// Whole seconds since the POSIX epoch: the layout generator's seed, and the
+// times the training history keeps.
 std::int64_t PosixTime();
 
 } // namespace plat

@@ -92,7 +92,12 @@ void PolyPolyline(const Point* points, const int* counts, int chains);
 void TextOut(int x, int y, const std::string& text);
 Size GetTextExtent(const std::string& text);
 
-// Marks a part of the window for repainting from the surface, without erasing.
+// Marks a part of the window for repainting from the surface, without erasing:
+// what changed inside `rect` is shown, once the handler that drew it returns
+// (the board is flushed after every timer and every release). While the main
+// loop's idle hook runs, invalidations are held and taken only when the hook
+// returns, so that what the hook draws after an invalidation, inside it, goes
+// to the screen with it; the hall of fame over the idle frame relies on that.
 void InvalidateRect(const Rect& rect);
 void InvalidateWindow();
 

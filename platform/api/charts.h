@@ -4,7 +4,7 @@
 // opens a folder in the desktop's file manager.
 #pragma once
 
-#include "platform/background.h"
+#include "platform/api/background.h"
 
 #include <cstdint>
 #include <functional>
