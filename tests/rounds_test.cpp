@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "game/board.h"
 #include "game/rounds.h"
+#include "platform/api/main_window.h"
 #include "platform/fake/fake.h"
 #include "records/ranking.h"
 #include "records/records_block.h"
@@ -13,6 +14,8 @@
 #include "tests/support/world.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <ostream>
 
@@ -95,6 +98,18 @@ TEST_F(RoundsTest, StartShowsTheNumbersAndArmsThePhaseTimers) {
     plat::Rect box{board.x[0], board.y[0], board.x[0] + 90, board.y[0] + 70};
     EXPECT_GT(CountColour(box, Black), 0);
     EXPECT_EQ(plat::CanvasPixel(board.x[0], board.y[0]), White);
+}
+
+// The display time starts when the numbers are on the screen: the board is
+// shown before TimerPhase is armed, and the numbers are drawn before that.
+TEST_F(RoundsTest, TheNumbersAreShownBeforeTheDisplayTimeStarts) {
+    fake::Command(CmdStart);
+    const std::vector<std::string>& steps = fake::ShownAndArmed();
+    const auto armed = std::find(steps.begin(), steps.end(), "armed " + std::to_string(TimerPhase));
+    ASSERT_NE(armed, steps.end());
+    ASSERT_NE(armed, steps.begin());
+    EXPECT_EQ(*(armed - 1), "shown");
+    EXPECT_EQ(plat::LastPresentTick(), fake::Tick()) << "the numbers went out with it";
 }
 
 TEST_F(RoundsTest, PhaseTimerCoversTheNumbersAfterTheDisplayTime) {

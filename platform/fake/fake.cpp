@@ -2,14 +2,14 @@
 // The test back end. Nothing here waits: time moves only when a test moves it.
 #include "platform/fake/fake.h"
 
+#include "platform/api/background.h"
+#include "platform/api/charts.h"
+#include "platform/api/clock.h"
+#include "platform/api/dialog.h"
+#include "platform/api/sound.h"
+#include "platform/api/text.h"
+#include "platform/api/timers.h"
 #include "platform/backend.h"
-#include "platform/background.h"
-#include "platform/charts.h"
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/sound.h"
-#include "platform/text.h"
-#include "platform/timers.h"
 
 #include <QGuiApplication>
 
@@ -75,6 +75,7 @@ struct World {
     int dialogs = 0;
     std::string lastCaption;
     DialogState dialog;
+    std::vector<std::string> shownAndArmed;
     bool holdJobs = false;
     std::vector<std::function<void()>> heldJobs;
 };
@@ -85,6 +86,15 @@ QGuiApplication* application = nullptr;
 
 std::uint32_t CurrentTick() {
     return std::uint32_t(world.base + world.now);
+}
+
+// ShowBoardNow and SetTimer, in order: the last steps only, so that a long run does not pile them up.
+void RecordStep(std::string step) {
+    constexpr std::size_t Kept = 32;
+    std::vector<std::string>& steps = world.shownAndArmed;
+    if (steps.size() == Kept)
+        steps.erase(steps.begin());
+    steps.push_back(std::move(step));
 }
 
 void Presented() {
@@ -379,6 +389,10 @@ const std::vector<std::uint32_t>& PixelsAtLastReadWait() {
     return world.pixelsAtReadWait;
 }
 
+const std::vector<std::string>& ShownAndArmed() {
+    return world.shownAndArmed;
+}
+
 void HoldBackgroundJobs(bool hold) {
     world.holdJobs = hold;
 }
@@ -446,7 +460,11 @@ bool LastPresentConfirmed() {
 }
 
 // Invalidated parts are shown at once here, so there is nothing to wait for.
-void ShowBoardNow() {}
+// Invalidated parts are shown at once here; what is left is to record it, so
+// that a test sees the order of showing and arming as on the real back end.
+void ShowBoardNow() {
+    RecordStep("shown");
+}
 
 // The calendar moves with the fake clock.
 std::int64_t PosixTime() {
@@ -454,6 +472,9 @@ std::int64_t PosixTime() {
 }
 
 void SetTimer(int id, int periodMs) {
+    // As the real one: the board goes to the screen before the timer is armed.
+    ShowBoardNow();
+    RecordStep("armed " + std::to_string(id));
     FakeTimer& timer = world.timers[id];
     timer.period = periodMs < 1 ? 1 : periodMs;
     timer.due = world.now + std::uint64_t(timer.period);

@@ -4,9 +4,9 @@
 // Dialogs run a scripted answer instead of waiting for a player.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/charts.h"
-#include "platform/main_window.h"
+#include "platform/api/canvas.h"
+#include "platform/api/charts.h"
+#include "platform/api/main_window.h"
 
 #include <cstdint>
 #include <functional>
@@ -82,6 +82,10 @@ void ShareCanvasMemory(bool on);
 const std::vector<std::uint32_t>& SharedCanvasMemory();
 int CanvasReadWaits();
 const std::vector<std::uint32_t>& PixelsAtLastReadWait();
+
+// The last ShowBoardNow calls ("shown") and SetTimer calls ("armed ID"), in
+// order, the latest last.
+const std::vector<std::string>& ShownAndArmed();
 
 // Background jobs run at once, unless held: then they wait, as behind a disk
 // that does not answer, until RunBackgroundJobs (which says how many ran).

@@ -4,10 +4,11 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "idle/idle_frame.h"
-#include "platform/background.h"
-#include "platform/canvas.h"
-#include "platform/clock.h"
-#include "platform/main_window.h"
+#include "platform/api/background.h"
+#include "platform/api/canvas.h"
+#include "platform/api/timers.h"
+#include "platform/api/clock.h"
+#include "platform/api/main_window.h"
 #include "platform/qt/display_wait.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
@@ -106,6 +107,9 @@ class StoppedServer {
 };
 
 // A square at the board's top left, in a colour that differs from the last.
+// A timer id the game does not use.
+constexpr int ScratchTimer = 299;
+
 void DrawChange(int n) {
     plat::SelectObject(
         plat::GetStockObject(n % 2 ? plat::StockBrush::Black : plat::StockBrush::White));
@@ -313,6 +317,22 @@ class WindowTest : public QObject {
         QVERIFY2(
             plat::LastPresentTick() - first >= 30,
             qPrintable(QString("presents at %1 and %2").arg(first).arg(plat::LastPresentTick())));
+    }
+
+    // SetTimer shows the board before it arms the timer: what was drawn just
+    // before it is presented by the call itself, not at the loop's next turn.
+    void setTimerShowsTheBoardBeforeItArms() {
+        plat::ShowBoardNow();
+        QTest::qWait(20);
+        const std::uint32_t before = plat::TickCount();
+        DrawChange(5);
+        plat::SetTimer(ScratchTimer, 60000);
+        const std::uint32_t presented = plat::LastPresentTick();
+        plat::KillTimer(ScratchTimer);
+        QVERIFY2(
+            std::int32_t(presented - before) >= 0,
+            qPrintable(
+                QString("last present at %1, the call began at %2").arg(presented).arg(before)));
     }
 
     // A display server that stops answering costs one bounded wait: the
