@@ -61,11 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(records.rows[newRank].time == t && records.rows[newRank].level == currentLevel);
         Check(NameText(records.rows[newRank].name) == UnnamedMark);
         // Every row from the new one down moved one row lower, the last into
-        // the spare row.
-        for (int r = newRank; r < TableRows; ++r)
+        // the spare row: its name as text and a 0 byte over the lower row's
+        // field, whose bytes after them stay.
+        for (int r = newRank; r < TableRows; ++r) {
+            NameField moved = before.rows[r + 1].name;
+            SetNameText(moved, NameText(before.rows[r].name));
             Check(records.rows[r + 1].time == before.rows[r].time &&
-                  records.rows[r + 1].name == before.rows[r].name &&
+                  records.rows[r + 1].name == moved &&
                   records.rows[r + 1].level == before.rows[r].level);
+        }
         NameNewRow(
             std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 5)));
     }
