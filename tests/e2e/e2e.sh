@@ -5,6 +5,10 @@
 #   e2e.sh PROGRAM ARTIFACT_DIR DEFAULT_RECORDS
 # Screenshots of a failed run are left in ARTIFACT_DIR.
 set -uo pipefail
+# The window's title is Japanese: xdotool finds it by name, and the program
+# writes its old-style name property, only in a UTF-8 locale, which a player's
+# desktop has and a bare shell may not.
+export LC_ALL=C.UTF-8
 
 program=$1
 artifacts=$2

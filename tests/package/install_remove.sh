@@ -67,7 +67,8 @@ pids+=($game)
 window_up() {
   local win
   win=$(xdotool search --onlyvisible --class '^perunoka$' 2>/dev/null | head -n 1)
-  [ -n "$win" ] && xprop -id "$win" _NET_WM_NAME | grep -q '"ペルノカ"'
+  # xprop writes the Japanese title as itself only in a UTF-8 locale.
+  [ -n "$win" ] && LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_NAME | grep -q '"ペルノカ"'
 }
 poll window_up || fail "no window titled ペルノカ"
 [ -f "$root$records" ] || fail "no records file in the player's data folder"
