@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two thousand games with a careless player on the fake clock: wrong boxes,
 // empty board, re-clicks and slow hands. The rules must hold throughout and
-// nothing may pile up in memory.
+// nothing may pile up in memory. The sanitizer build plays five hundred.
 #include "app/shell.h"
 #include "game/board.h"
 #include "game/rounds.h"
@@ -18,6 +18,16 @@
 #include <random>
 
 namespace {
+
+// tests/CMakeLists.txt sets PERUNOKA_SOAK_GAMES for the sanitizer build,
+// where a game costs ten times as much: five hundred games still take every
+// count of boxes through every kind of careless click over a thousand times,
+// which is what the sanitizers watch. The Release build plays all two
+// thousand and watches the resident memory as well.
+#ifndef PERUNOKA_SOAK_GAMES
+#define PERUNOKA_SOAK_GAMES 2000
+#endif
+constexpr int Games = PERUNOKA_SOAK_GAMES;
 
 bool LayoutKeepsTheRule() {
     for (int i = 0; i < board.boxCount; ++i) {
@@ -46,7 +56,7 @@ TEST_F(LongRunTest, TwoThousandCarelessGamesKeepEveryRule) {
     long residentAfterWarmUp = 0;
     int wrongBoxes = 0;
 
-    for (int game = 0; game < 2000; ++game) {
+    for (int game = 0; game < Games; ++game) {
         fake::Command(CmdStart);
         int roundsShown = 0;
         while (!idleMode) {
@@ -92,7 +102,7 @@ TEST_F(LongRunTest, TwoThousandCarelessGamesKeepEveryRule) {
         if (game == 100)
             residentAfterWarmUp = ResidentKilobytes();
     }
-    EXPECT_GT(wrongBoxes, 1000) << "the player really was careless";
+    EXPECT_GT(wrongBoxes, Games / 2) << "the player really was careless";
 #ifndef __SANITIZE_ADDRESS__ // the sanitizer holds freed memory back on purpose
     EXPECT_LT(ResidentKilobytes() - residentAfterWarmUp, 1024) << "kilobytes gained";
 #else
