@@ -36,9 +36,9 @@ bool ClearOfEarlier(int i, int x, int y) {
 }
 
 // Every place on the board, from a random starting point, until one is free.
-bool SearchFreePlace(int i) {
+bool SearchFreePlace(int i, RandomStream& random) {
     constexpr int places = SpanX * SpanY;
-    int start = ((NextRandom() << 15) | NextRandom()) % places;
+    int start = ((NextRandom(random) << 15) | NextRandom(random)) % places;
     for (int k = 0; k < places; ++k) {
         int p = (start + k) % places;
         int x = MinX + p % SpanX;
@@ -66,27 +66,35 @@ bool BoxesApart(int x, int y, int ox, int oy) {
     return dx > 110 || dy > 90;
 }
 
-bool PlaceBox(int i) {
+bool PlaceBox(int i, RandomStream& random) {
     assert(i >= 0 && i < MaxBoxes);
     for (int draw = 0; draw < MaxDraws; ++draw) {
-        int x = int(NextRandom() * 547.0 / 32767.0) + MinX;
-        int y = int(NextRandom() * 407.0 / 32767.0) + MinY;
+        int x = int(NextRandom(random) * 547.0 / 32767.0) + MinX;
+        int y = int(NextRandom(random) * 407.0 / 32767.0) + MinY;
         if (ClearOfEarlier(i, x, y)) {
             board.x[i] = x;
             board.y[i] = y;
             return true;
         }
     }
-    return SearchFreePlace(i);
+    return SearchFreePlace(i, random);
+}
+
+bool PlaceBox(int i) {
+    return PlaceBox(i, gameRandom);
 }
 
 void LayoutBoard() {
+    LayoutBoard(gameRandom);
+}
+
+void LayoutBoard(RandomStream& random) {
     int count = board.boxCount > MaxBoxes ? MaxBoxes : board.boxCount;
     bool placed = false;
     for (int attempt = 0; attempt < MaxRestarts && !placed; ++attempt) {
         placed = true;
         for (int i = 0; i < count && placed; ++i)
-            placed = PlaceBox(i);
+            placed = PlaceBox(i, random);
     }
     if (!placed) {
         for (int i = 0; i < count; ++i) {

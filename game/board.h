@@ -3,6 +3,8 @@
 // due next and which are drawn lifted under the pointer.
 #pragma once
 
+#include "game/random.h"
+
 constexpr int MaxBoxes = 10; // the most boxes a round has
 // The board keeps room for twenty boxes, as the records of a round always
 // did; slots from the box count on stay 0.
@@ -31,5 +33,9 @@ bool BoxesApart(int x, int y, int ox, int oy);
 bool PlaceBox(int i);
 // LayoutBoard: new places for all boxes of the box count; clears the lift flags.
 void LayoutBoard();
+// The same with a stream of its own, so that the game's own sequence of
+// layouts goes on as if these had never been drawn.
+bool PlaceBox(int i, RandomStream& random);
+void LayoutBoard(RandomStream& random);
 
 void ResetBoard();

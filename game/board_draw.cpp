@@ -71,9 +71,13 @@ void DrawBox(int i, BoxLook look) {
 }
 
 void DrawNumber(int i) {
+    DrawNumeral(i, i + 1);
+}
+
+void DrawNumeral(int i, int numeral) {
     assert(IsBox(i));
     plat::SelectObject(numberFont);
-    std::string text = std::to_string(i + 1);
+    std::string text = std::to_string(numeral);
     plat::Size extent = plat::GetTextExtent(text);
     // 89 and 69, not the box's 90 and 70; the division truncates toward zero.
     int dx = (89 - extent.cx) / 2;

@@ -19,6 +19,8 @@ enum class BoxLook : int { Covered = 0, Lifted = 1, Blank = 2 };
 void DrawBox(int i, BoxLook look);
 // DrawNumber: i + 1, centred in box i.
 void DrawNumber(int i);
+// DrawNumeral: any numeral, drawn as the game draws its numbers.
+void DrawNumeral(int i, int numeral);
 void DrawCircleMark();
 void DrawCrossMark(int i);
 void ClearCanvas();

@@ -2,15 +2,21 @@
 // A 32-bit linear congruential generator; its output is bits 16..30 of the seed.
 #include "game/random.h"
 
-namespace {
-std::uint32_t seed = 1;
+RandomStream gameRandom;
+
+void SeedRandom(RandomStream& stream, std::int32_t s) {
+    stream.seed = std::uint32_t(s);
+}
+
+int NextRandom(RandomStream& stream) {
+    stream.seed = stream.seed * 214013u + 2531011u;
+    return int((stream.seed >> 16) & 0x7FFF);
 }
 
 void SeedRandom(std::int32_t s) {
-    seed = std::uint32_t(s);
+    SeedRandom(gameRandom, s);
 }
 
 int NextRandom() {
-    seed = seed * 214013u + 2531011u;
-    return int((seed >> 16) & 0x7FFF);
+    return NextRandom(gameRandom);
 }
