@@ -13,51 +13,6 @@ namespace {
 
 constexpr int RoundFields = 11;
 constexpr int GameFields = 8;
-constexpr int MaxFields = 11;
-
-// Splits a CSV line into at most `limit` fields, unquoting quoted ones into
-// `scratch`; -1 when the line has more fields or a broken quote.
-int SplitFields(std::string_view line, std::string_view* fields, int limit,
-                std::string (&scratch)[MaxFields]) {
-    int n = 0;
-    std::size_t pos = 0;
-    while (true) {
-        if (n == limit)
-            return -1;
-        if (pos < line.size() && line[pos] == '"') {
-            std::string& text = scratch[n];
-            text.clear();
-            ++pos;
-            while (true) {
-                if (pos >= line.size())
-                    return -1;
-                if (line[pos] == '"') {
-                    if (pos + 1 < line.size() && line[pos + 1] == '"') {
-                        text += '"';
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    break;
-                }
-                text += line[pos++];
-            }
-            fields[n++] = text;
-            if (pos == line.size())
-                return n;
-            if (line[pos] != ',')
-                return -1;
-            ++pos;
-            continue;
-        }
-        const std::size_t comma = line.find(',', pos);
-        const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-        fields[n++] = line.substr(pos, end - pos);
-        if (comma == std::string_view::npos)
-            return n;
-        pos = comma + 1;
-    }
-}
 
 bool Number(std::string_view text, int& value, int low, int high) {
     if (text.empty())
@@ -215,9 +170,9 @@ std::string FormatGameRow(const GameRow& row) {
 }
 
 bool ParseRoundRow(std::string_view line, RoundRow& row) {
-    std::string_view f[MaxFields];
-    std::string scratch[MaxFields];
-    if (SplitFields(line, f, RoundFields, scratch) != RoundFields)
+    std::string_view f[MaxCsvFields];
+    std::string scratch[MaxCsvFields];
+    if (SplitCsvLine(line, f, RoundFields, scratch) != RoundFields)
         return false;
     RoundRow r;
     if (!ParseIsoTime(f[0], r.ended) || !Number(f[1], r.game, 1, MaxCount) ||
@@ -241,9 +196,9 @@ bool ParseRoundRow(std::string_view line, RoundRow& row) {
 }
 
 bool ParseGameRow(std::string_view line, GameRow& row) {
-    std::string_view f[MaxFields];
-    std::string scratch[MaxFields];
-    if (SplitFields(line, f, GameFields, scratch) != GameFields)
+    std::string_view f[MaxCsvFields];
+    std::string scratch[MaxCsvFields];
+    if (SplitCsvLine(line, f, GameFields, scratch) != GameFields)
         return false;
     GameRow g;
     if (!ParseIsoTime(f[0], g.started) || !Number(f[1], g.game, 1, MaxCount) ||
@@ -257,4 +212,46 @@ bool ParseGameRow(std::string_view line, GameRow& row) {
         return false;
     row = g;
     return true;
+}
+
+int SplitCsvLine(std::string_view line, std::string_view* fields, int limit,
+                 std::string (&scratch)[MaxCsvFields]) {
+    int n = 0;
+    std::size_t pos = 0;
+    while (true) {
+        if (n == limit)
+            return -1;
+        if (pos < line.size() && line[pos] == '"') {
+            std::string& text = scratch[n];
+            text.clear();
+            ++pos;
+            while (true) {
+                if (pos >= line.size())
+                    return -1;
+                if (line[pos] == '"') {
+                    if (pos + 1 < line.size() && line[pos + 1] == '"') {
+                        text += '"';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                text += line[pos++];
+            }
+            fields[n++] = text;
+            if (pos == line.size())
+                return n;
+            if (line[pos] != ',')
+                return -1;
+            ++pos;
+            continue;
+        }
+        const std::size_t comma = line.find(',', pos);
+        const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+        fields[n++] = line.substr(pos, end - pos);
+        if (comma == std::string_view::npos)
+            return n;
+        pos = comma + 1;
+    }
 }

@@ -54,6 +54,13 @@ std::string LocalIsoTime(std::int64_t posixTime);
 // The POSIX time of such a text (any offset, or Z); false when it is not one.
 bool ParseIsoTime(std::string_view text, std::int64_t& posixTime);
 
+// Splits a CSV line (RFC 4180) into at most `limit` fields, `limit` no more
+// than MaxCsvFields, unquoting quoted ones into `scratch`; the number of
+// fields, or -1 when the line has more or a broken quote.
+constexpr int MaxCsvFields = 16;
+int SplitCsvLine(std::string_view line, std::string_view* fields, int limit,
+                 std::string (&scratch)[MaxCsvFields]);
+
 // A row as a CSV line, ending in CRLF. Every value is written within what the
 // parser takes back: a number past its range as the nearest end of it, a time
 // outside the years 0001 to 9998 as the nearest of those.

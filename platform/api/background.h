@@ -15,6 +15,9 @@ using StopFlag = std::atomic<bool>;
 
 // Queues `job` behind every job given before it.
 void RunInBackground(std::function<void()> job);
+// The same, and once `job` has run, `then` runs on the thread that draws,
+// from the event loop, where it may touch the game's state.
+void RunInBackground(std::function<void()> job, std::function<void()> then);
 // Waits at most `ms` for every job given so far to have run; false when some
 // had not. Those are left to run or not: the program goes on without them.
 bool FinishBackgroundJobs(int ms);

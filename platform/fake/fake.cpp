@@ -88,7 +88,8 @@ std::uint32_t CurrentTick() {
     return std::uint32_t(world.base + world.now);
 }
 
-// ShowBoardNow and SetTimer, in order: the last steps only, so that a long run does not pile them up.
+// ShowBoardNow and SetTimer, in order: the last steps only, so that a long run does not pile them
+// up.
 void RecordStep(std::string step) {
     constexpr std::size_t Kept = 32;
     std::vector<std::string>& steps = world.shownAndArmed;
@@ -542,6 +543,13 @@ void RunInBackground(std::function<void()> job) {
         world.heldJobs.push_back(std::move(job));
     else
         job();
+}
+
+void RunInBackground(std::function<void()> job, std::function<void()> then) {
+    RunInBackground([job = std::move(job), then = std::move(then)] {
+        job();
+        then();
+    });
 }
 
 bool FinishBackgroundJobs(int) {

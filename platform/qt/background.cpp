@@ -4,6 +4,9 @@
 // hung network mount) touches nothing that static destructors took away.
 #include "platform/api/background.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -55,6 +58,14 @@ void RunInBackground(std::function<void()> job) {
     queue.jobs.push_back(std::move(job));
     queue.given += 1;
     queue.changed.notify_all();
+}
+
+void RunInBackground(std::function<void()> job, std::function<void()> then) {
+    RunInBackground([job = std::move(job), then = std::move(then)] {
+        job();
+        if (auto* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, then, Qt::QueuedConnection);
+    });
 }
 
 bool FinishBackgroundJobs(int ms) {
