@@ -3,6 +3,8 @@
 
 #include "app/shell.h"
 #include "app/status_bar.h"
+#include "flash/flash_block.h"
+#include "flash/flash_dialog.h"
 #include "game/rounds.h"
 #include "history/training_log.h"
 #include "platform/api/main_window.h"
@@ -17,14 +19,21 @@ struct MenuState {
     bool enabled;
 };
 
-// The order is the one the items are switched in; the history window, like
-// the options, opens only from the idle screen.
-constexpr MenuState InGame[] = {
-    {CmdOptions, false}, {CmdHistory, false}, {CmdFromStart, true}, {CmdStart, false}};
-constexpr MenuState OnIdleScreen[] = {
-    {CmdOptions, true}, {CmdHistory, true}, {CmdFromStart, false}, {CmdStart, true}};
+// The order is the one the items are switched in; the history window and the
+// research task, like the options, open only from the idle screen. A block of
+// the task shows the menu as a game does.
+constexpr MenuState InGame[] = {{CmdOptions, false},
+                                {CmdHistory, false},
+                                {CmdFlash, false},
+                                {CmdFromStart, true},
+                                {CmdStart, false}};
+constexpr MenuState OnIdleScreen[] = {{CmdOptions, true},
+                                      {CmdHistory, true},
+                                      {CmdFlash, true},
+                                      {CmdFromStart, false},
+                                      {CmdStart, true}};
 
-void ShowMenuAs(const MenuState (&states)[4]) {
+void ShowMenuAs(const MenuState (&states)[5]) {
     for (const MenuState& item : states)
         plat::EnableMenuItem(item.id, item.enabled);
 }
@@ -41,6 +50,12 @@ void AfterFinish() {
     ReturnToIdle();
 }
 
+// After a block's last pause: how it went, then the idle screen.
+void AfterBlock() {
+    plat::ShowMessage(FlashBlockSummary());
+    ReturnToIdle();
+}
+
 } // namespace
 
 void EnterGame() {
@@ -50,7 +65,16 @@ void EnterGame() {
     StartGame();
 }
 
+void EnterFlashBlock() {
+    if (!FlashDialog())
+        return;
+    idleMode = false;
+    ShowMenuAs(InGame);
+    StartFlashBlock(AfterBlock);
+}
+
 void ReturnToIdle() {
+    AbandonFlashBlock();
     LogGameAbandoned();
     ResetGame();
     idleMode = true;

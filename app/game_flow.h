@@ -6,8 +6,11 @@
 // EnterGame: menu Start. The idle screen ends, the menu shows a game, then the
 // game starts.
 void EnterGame();
-// ReturnToIdle: menu "最初から" and the end of a finished game. The game is
-// reset, then the idle screen and the menu return.
+// EnterFlashBlock: the research task's menu item. Its dialog, then, unless
+// cancelled, a block in place of a game.
+void EnterFlashBlock();
+// ReturnToIdle: menu "最初から", the end of a finished game and of a block.
+// The game (or the block) is reset, then the idle screen and the menu return.
 void ReturnToIdle();
 // The hooks of game/rounds.h, filled in; the creation handler installs them.
 void InstallGameHooks();

@@ -6,6 +6,8 @@
 #include "app/history_window.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
+#include "flash/flash_block.h"
+#include "flash/flash_settings.h"
 #include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
@@ -75,6 +77,7 @@ void OnCreate() {
     CreateDrawingObjects();
     // 6. Records before the reset, so the difficulty pane shows the stored level.
     LoadRecords();
+    LoadFlashSettings();
     // A copy that holds this folder's records did not answer the start (it
     // would have come to the front): say so, rather than play on a table
     // that will not be kept. This copy has nothing to save, even when a stop
@@ -125,6 +128,9 @@ void OnMenuCommand(int id) {
     case CmdHistory:
         HistoryWindow();
         break;
+    case CmdFlash:
+        EnterFlashBlock();
+        break;
     case CmdExit:
         SaveAndQuit();
         break;
@@ -150,7 +156,10 @@ void OnTimer(int id) {
         break;
     case TimerPhase:
         plat::KillTimer(TimerPhase);
-        OnPhaseTimer();
+        if (FlashBlockRunning())
+            OnFlashPhaseTimer();
+        else
+            OnPhaseTimer();
         break;
     case TimerCountdown:
         RefreshCountdownPane();
@@ -163,7 +172,10 @@ void OnTimer(int id) {
 void OnMouseMove(int x, int y) {
     if (buttonDown)
         plat::SetCursor(plat::CursorId::PawDown);
-    OnBoardMove(x, y);
+    if (FlashBlockRunning())
+        OnFlashMove(x, y);
+    else
+        OnBoardMove(x, y);
 }
 
 void OnLeftDown(int, int) {
@@ -177,7 +189,10 @@ void OnLeftUp(int x, int y) {
         plat::SetCursor(plat::CursorId::PawUp);
         buttonDown = false;
     }
-    OnBoardRelease(x, y);
+    if (FlashBlockRunning())
+        OnFlashRelease(x, y);
+    else
+        OnBoardRelease(x, y);
 }
 
 void OnIdle() {

@@ -30,6 +30,25 @@ const plat::DialogControl NameControls[] = {
     {ControlKind::PushButton, plat::IdCancel, "キャンセル", 88, 65, 45, 12},
 };
 
+// Every radio button is one group: a block runs one task.
+const plat::DialogControl FlashControls[] = {
+    {ControlKind::GroupBox, IdFlashHoldGroup, "時間を限って見る（数字 5 個）", 8, 3, 98, 70},
+    {ControlKind::RadioButton, IdFlashHold650, "650 ms", 16, 16, 80, 10},
+    {ControlKind::RadioButton, IdFlashHold430, "430 ms", 16, 29, 80, 10},
+    {ControlKind::RadioButton, IdFlashHold210, "210 ms", 16, 42, 80, 10},
+    {ControlKind::RadioButton, IdFlashHoldMixed, "3 つを混ぜる", 16, 55, 80, 10},
+    {ControlKind::GroupBox, IdFlashMaskGroup, "最初に触れるまで見る", 112, 3, 98, 83},
+    {ControlKind::RadioButton, IdFlashMask5, "数字 5 個", 120, 16, 80, 10},
+    {ControlKind::RadioButton, IdFlashMask5 + 1, "数字 6 個", 120, 29, 80, 10},
+    {ControlKind::RadioButton, IdFlashMask5 + 2, "数字 7 個", 120, 42, 80, 10},
+    {ControlKind::RadioButton, IdFlashMask5 + 3, "数字 8 個", 120, 55, 80, 10},
+    {ControlKind::RadioButton, IdFlashMask5 + 4, "数字 9 個", 120, 68, 80, 10},
+    {ControlKind::CentredText, IdFlashTrialsText, "1 ブロックの試行数", 8, 80, 66, 10},
+    {ControlKind::Edit, IdFlashTrials, "", 76, 78, 30, 12},
+    {ControlKind::PushButton, plat::IdOk, "開始", 112, 92, 47, 13},
+    {ControlKind::PushButton, plat::IdCancel, "キャンセル", 163, 92, 47, 13},
+};
+
 } // namespace
 
 const plat::DialogTemplate OptionsDialogTemplate{
@@ -54,4 +73,16 @@ const plat::DialogTemplate NameDialogTemplate{
     .height = 82,
     .controls = NameControls,
     .controlCount = int(std::size(NameControls)),
+};
+
+const plat::DialogTemplate FlashDialogTemplate{
+    .caption = "瞬間記憶課題",
+    .font = "ＭＳ Ｐゴシック",
+    .pointSize = 10,
+    .x = 18,
+    .y = 18,
+    .width = 218,
+    .height = 112,
+    .controls = FlashControls,
+    .controlCount = int(std::size(FlashControls)),
 };

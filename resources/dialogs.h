@@ -15,7 +15,18 @@ enum : int {
     IdSoundOn = 421,
     IdSoundOff = 422,
     IdNameEdit = 430,
+    // The research task's dialog: one choice among the tasks, and the block's length.
+    IdFlashHoldGroup = 440,
+    IdFlashMaskGroup = 441,
+    IdFlashHold650 = 442,
+    IdFlashHold430 = 443,
+    IdFlashHold210 = 444,
+    IdFlashHoldMixed = 445,
+    IdFlashMask5 = 446, // 446 to 450: five to nine numerals
+    IdFlashTrialsText = 451,
+    IdFlashTrials = 452,
 };
 
 extern const plat::DialogTemplate OptionsDialogTemplate;
 extern const plat::DialogTemplate NameDialogTemplate;
+extern const plat::DialogTemplate FlashDialogTemplate;

@@ -12,6 +12,7 @@ const plat::MenuItem QP_MENU[] = {
     {MenuKind::Separator, 0, nullptr, true},
     {MenuKind::Item, CmdOptions, "オプション(&O)", true},
     {MenuKind::Item, CmdHistory, "成績(&R)...", true},
+    {MenuKind::Item, CmdFlash, "瞬間記憶課題(&M)...", true},
     {MenuKind::Separator, 0, nullptr, true},
     {MenuKind::Item, CmdExit, "ペルノカの終了(&X)", true},
     {MenuKind::EndPopup, 0, nullptr, true},

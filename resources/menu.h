@@ -12,6 +12,7 @@ enum : int {
     CmdHelp = 105,
     CmdAbout = 106,
     CmdHistory = 107,
+    CmdFlash = 108,
 };
 
 extern const plat::MenuItem QP_MENU[];

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever stands where the game keeps its files: a FIFO, a device, a huge
 // sparse file, a line with no end, a folder. Each is put in the place of each
-// of the three files, and a whole run goes through every moment that touches
-// them (start, 開始, a round's end, 成績, 最初から, exit). Each run must end
+// of its five files, and a whole run goes through every moment that touches
+// them (start, 開始, a round's end, 最初から, 成績, a block of the research
+// task with its dialog and its trial's end, exit). Each run must end
 // promptly, without memory piling up, with the game playing on and the
 // records saved wherever they can be.
 #include "app/shell.h"
 #include "app/window.h"
+#include "flash/flash_block.h"
+#include "flash/flash_rows.h"
+#include "flash/flash_settings.h"
 #include "game/board.h"
 #include "game/rounds.h"
 #include "history/history_rows.h"
+#include "platform/api/dialog.h"
 #include "platform/fake/fake.h"
 #include "records/records_block.h"
 #include "records/settings.h"
+#include "resources/dialogs.h"
 #include "resources/menu.h"
 #include "tests/support/resident_memory.h"
 #include "tests/support/watchdog.h"
@@ -129,6 +135,8 @@ TEST_P(HostileFile, TheRunEndsPromptlyAndKeepsWhatItCan) {
     const Case& c = GetParam();
     Put(c.kind, c.place);
     const bool recordsPlace = std::string(c.place) == "qp_data.dat";
+    const bool historyPlace =
+        std::string(c.place) == RoundsFileName || std::string(c.place) == GamesFileName;
     struct stat before {};
     ASSERT_EQ(lstat(c.place, &before), 0);
     const long memoryBefore = ResidentKilobytes();
@@ -145,9 +153,23 @@ TEST_P(HostileFile, TheRunEndsPromptlyAndKeepsWhatItCan) {
     fake::Command(CmdHistory);
     ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u) << "成績 is filled in";
     const plat::ChartsWindow& shown = fake::ChartsWindowsShown()[0];
-    if (!recordsPlace) {
+    if (historyPlace) {
         EXPECT_EQ(shown.figures.back().label, "読めなかった行") << "what cannot be read is counted";
     }
+    // A block of the research task, of one trial: its settings saved, its
+    // row written.
+    fake::OnNextDialog([] {
+        fake::PressDialogButton(IdFlashHold650);
+        plat::SetDlgItemText(IdFlashTrials, "1");
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdFlash);
+    ASSERT_TRUE(FlashBlockRunning());
+    fake::AdvanceMs(650);
+    for (int i = 0; i < board.boxCount; ++i)
+        fake::Click(BoxCentreX(i), BoxCentreY(i));
+    fake::AdvanceMs(1000);
+    EXPECT_FALSE(FlashBlockRunning()) << "the block went on to its end";
     currentLevel = LevelHard;
     fake::Command(CmdExit);
     EXPECT_TRUE(fake::QuitPosted());
@@ -180,7 +202,8 @@ std::vector<Case> AllCases() {
     for (Hostile kind :
          {Hostile::Fifo, Hostile::DevZero, Hostile::DevUrandom, Hostile::DevFull,
           Hostile::Sparse2GiB, Hostile::Sparse100GiB, Hostile::LongLine, Hostile::Folder})
-        for (const char* place : {RoundsFileName, GamesFileName, "qp_data.dat"})
+        for (const char* place :
+             {RoundsFileName, GamesFileName, "qp_data.dat", FlashFileName, FlashSettingsFileName})
             cases.push_back({kind, place});
     return cases;
 }

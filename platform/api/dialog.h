@@ -50,6 +50,8 @@ void EndDialog(int code);
 void CheckDlgButton(int id, bool checked);
 bool IsDlgButtonChecked(int id);
 std::string GetDlgItemText(int id);
+// Puts `utf8` in an edit control, as if typed but past its limit's check.
+void SetDlgItemText(int id, const std::string& utf8);
 // The edit control takes at most `bytes` bytes of cp932 text, refuses what
 // cp932 cannot encode, and takes no more than its width shows.
 void LimitDlgItemText(int id, int bytes);

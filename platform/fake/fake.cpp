@@ -609,6 +609,11 @@ std::string GetDlgItemText(int id) {
     return world.dialog.open ? world.dialog.texts[id] : std::string();
 }
 
+void SetDlgItemText(int id, const std::string& utf8) {
+    if (world.dialog.open)
+        world.dialog.texts[id] = utf8;
+}
+
 void LimitDlgItemText(int id, int bytes) {
     if (world.dialog.open)
         world.dialog.limits[id] = bytes;

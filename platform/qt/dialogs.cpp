@@ -248,6 +248,13 @@ std::string GetDlgItemText(int id) {
     return std::string();
 }
 
+void SetDlgItemText(int id, const std::string& utf8) {
+    if (qt::TemplateDialog* dialog = qt::Current()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
+            edit->setText(QString::fromStdString(utf8));
+    }
+}
+
 void LimitDlgItemText(int id, int bytes) {
     if (qt::TemplateDialog* dialog = qt::Current()) {
         if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes at all as the lines of a history file. A line is a row only when
+// Any bytes at all as the lines of a history file (or of the research task's). A line is a row only when
 // every field is in range; a row read is written back to the same line, and
 // that line reads back as the same row. The same bytes taken as a row's
 // values, whatever they are, are written as a line that reads back.
+#include "flash/flash_rows.h"
 #include "history/history_rows.h"
 
 #include <cstdint>
@@ -32,6 +33,13 @@ void RoundTrip(std::string_view line) {
         RoundRow again;
         Check(ParseRoundRow(WithoutLineEnd(written), again));
         Check(FormatRoundRow(again) == written);
+    }
+    FlashRow flash;
+    if (ParseFlashRow(line, flash)) {
+        const std::string written = FormatFlashRow(flash);
+        FlashRow again;
+        Check(ParseFlashRow(WithoutLineEnd(written), again));
+        Check(FormatFlashRow(again) == written);
     }
     GameRow game;
     if (ParseGameRow(line, game)) {

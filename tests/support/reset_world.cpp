@@ -2,6 +2,8 @@
 #include "tests/support/reset_world.h"
 
 #include "app/shell.h"
+#include "flash/flash_block.h"
+#include "flash/flash_settings.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/random.h"
@@ -26,5 +28,7 @@ void ResetWorld() {
     ResetRounds();
     ResetIdleAnimation();
     ResetTrainingLog();
+    ResetFlashBlock();
+    ResetFlashSettings();
     SeedRandom(1);
 }

@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The research task's block, trial by trial. It lays out and draws with the
+// game's board, its spacing rule and its pictures, but draws from a random
+// stream of its own, so the game's sequence of layouts is untouched. Its
+// rows are written in background jobs, as the game's history is.
+#include "flash/flash_block.h"
+
+#include "flash/flash_rows.h"
+#include "flash/flash_settings.h"
+#include "game/board.h"
+#include "game/board_draw.h"
+#include "game/game_window.h"
+#include "game/random.h"
+#include "history/history_file.h"
+#include "history/history_lines.h"
+#include "history/history_rows.h"
+#include "platform/api/background.h"
+#include "platform/api/clock.h"
+#include "platform/api/main_window.h"
+#include "platform/api/timers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int PauseMs = 1000;
+constexpr int PaneTrial = 0, PaneTask = 1, PaneRight = 2;
+
+enum class Trial { Off, Showing, Masked, Answering, Pause };
+
+struct Tally {
+    int trials = 0;
+    int ok = 0;
+};
+
+Trial state = Trial::Off;
+RandomStream flashRandom;
+bool seeded = false;
+FlashSettings block;    // the settings the block runs with
+std::vector<int> holds; // the limited-hold task's hold for each trial
+int trialsDone = 0;
+FlashRow row; // the trial under way
+std::uint32_t shownTick = 0;
+std::uint32_t coveredTick = 0;
+bool shownConfirmed = false;
+bool coverConfirmed = false;
+bool releasedSinceCover = false;
+Tally holdTally[std::size(FlashHolds)];
+Tally maskTally;
+void (*blockEnded)() = nullptr;
+
+// The block number of the rows being written: the background jobs' alone.
+int writtenBlock = 0;
+
+int Elapsed(std::uint32_t from, std::uint32_t to) {
+    return int(std::uint32_t(to - from));
+}
+
+int RandomBelow(int n) {
+    return NextRandom(flashRandom) % n;
+}
+
+// Every trial's hold: one of the three, or all three equally often in an
+// order of the task's generator.
+std::vector<int> HoldsOfTheBlock(const FlashSettings& settings) {
+    std::vector<int> order;
+    for (int t = 0; t < settings.trials; ++t)
+        order.push_back(settings.hold == HoldChoice::Mixed ? FlashHolds[t % 3]
+                                                           : FlashHolds[int(settings.hold)]);
+    for (int t = int(order.size()) - 1; t > 0; --t)
+        std::swap(order[std::size_t(t)], order[std::size_t(RandomBelow(t + 1))]);
+    return order;
+}
+
+// `count` numerals from 1 to 9, each as likely, ascending.
+std::vector<int> DrawNumerals(int count) {
+    int pool[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int k = 0; k < count; ++k)
+        std::swap(pool[k], pool[k + RandomBelow(9 - k)]);
+    std::vector<int> drawn(pool, pool + count);
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
+}
+
+int NextFlashBlock() {
+    int last = 0;
+    long overlong = 0;
+    ForEachLine(FlashFileName, nullptr, overlong, [&](std::string_view line) {
+        FlashRow parsed;
+        if (ParseFlashRow(line, parsed))
+            last = std::max(last, parsed.block);
+    });
+    return std::min(last, MaxHistoryCount - 1) + 1;
+}
+
+std::string Percent(const Tally& tally) {
+    return std::to_string(tally.ok) + " / " + std::to_string(tally.trials) + " (" +
+           std::to_string(tally.trials > 0 ? (100 * tally.ok + tally.trials / 2) / tally.trials
+                                           : 0) +
+           " %)";
+}
+
+void ShowPanes() {
+    plat::SetStatusText(PaneTrial, "試行 : " + std::to_string(trialsDone + 1) + " / " +
+                                       std::to_string(block.trials));
+    plat::SetStatusText(PaneTask, row.task == FlashTask::Hold
+                                      ? std::to_string(row.holdMs) + " ms"
+                                      : "マスキング " + std::to_string(row.numerals.size()));
+    int ok = maskTally.ok, trials = maskTally.trials;
+    for (const Tally& tally : holdTally) {
+        ok += tally.ok;
+        trials += tally.trials;
+    }
+    plat::SetStatusText(PaneRight, "正解 : " + std::to_string(ok) + " / " + std::to_string(trials));
+}
+
+void StartTrial() {
+    row = FlashRow{};
+    row.trial = trialsDone + 1;
+    row.task = block.task;
+    row.numerals = DrawNumerals(block.task == FlashTask::Hold ? MinNumerals : block.maskNumerals);
+    row.holdMs = block.task == FlashTask::Hold ? holds[std::size_t(trialsDone)] : -1;
+    releasedSinceCover = false;
+
+    ClearCanvas();
+    board.boxCount = int(row.numerals.size());
+    board.nextExpected = 0;
+    LayoutBoard(flashRandom);
+    for (int i = 0; i < board.boxCount; ++i)
+        DrawNumeral(i, row.numerals[std::size_t(i)]);
+    state = Trial::Showing;
+    ShowPanes();
+    // The hold starts once the numerals are on the screen; SetTimer waits
+    // for that, and the masking task's first touch is timed from it too.
+    if (row.task == FlashTask::Hold)
+        plat::SetTimer(TimerPhase, row.holdMs);
+    else
+        plat::ShowBoardNow();
+    shownTick = plat::LastPresentTick();
+    shownConfirmed = plat::LastPresentConfirmed();
+}
+
+// Covers every box but those below `from`, and times the cover as shown.
+void Cover(int from) {
+    for (int i = from; i < board.boxCount; ++i)
+        DrawBox(i, BoxLook::Covered);
+    plat::ShowBoardNow();
+    coveredTick = plat::LastPresentTick();
+    coverConfirmed = plat::LastPresentConfirmed();
+    row.shownMs = shownConfirmed && coverConfirmed ? Elapsed(shownTick, coveredTick) : -1;
+}
+
+void KeepRow(FlashRow kept) {
+    plat::RunInBackground([kept]() mutable {
+        kept.block = writtenBlock;
+        AppendHistoryRow(FlashFileName, FlashHeader, FormatFlashRow(kept));
+    });
+}
+
+void EndTrial(bool ok, int wrongRank) {
+    row.ended = plat::PosixTime();
+    row.ok = ok;
+    row.wrongRank = ok ? 0 : wrongRank;
+    row.recallMs = state == Trial::Showing ? 0 : Elapsed(coveredTick, plat::TickCount());
+    KeepRow(row);
+    Tally& tally =
+        row.task == FlashTask::Mask
+            ? maskTally
+            : holdTally[std::find(std::begin(FlashHolds), std::end(FlashHolds), row.holdMs) -
+                        std::begin(FlashHolds)];
+    tally.trials += 1;
+    tally.ok += ok;
+    trialsDone += 1;
+    if (ok) {
+        DrawCircleMark();
+    } else {
+        for (int i = 0; i < board.boxCount; ++i) {
+            DrawBox(i, BoxLook::Blank);
+            DrawNumeral(i, row.numerals[std::size_t(i)]);
+        }
+        DrawCrossMark(wrongRank - 1);
+    }
+    ShowPanes();
+    state = Trial::Pause;
+    plat::SetTimer(TimerPhase, PauseMs);
+}
+
+void OpenBox(int i) {
+    DrawBox(i, BoxLook::Blank);
+    DrawNumeral(i, row.numerals[std::size_t(i)]);
+    board.nextExpected += 1;
+}
+
+int BoxUnder(int x, int y) {
+    for (int i = 0; i < board.boxCount; ++i)
+        if (BoxContains(i, x, y))
+            return i;
+    return -1;
+}
+
+// The masking task's first touch: on the smallest numeral it is the first
+// answer, and every other numeral is covered at once.
+void FirstTouch(int i) {
+    if (i != 0) {
+        row.shownMs = shownConfirmed ? Elapsed(shownTick, plat::TickCount()) : -1;
+        EndTrial(false, i + 1);
+        return;
+    }
+    Cover(1);
+    board.nextExpected = 1;
+    state = Trial::Answering;
+}
+
+void Answer(int i) {
+    state = Trial::Answering;
+    // A box already opened is neither right nor wrong.
+    if (i < board.nextExpected)
+        return;
+    if (i > board.nextExpected) {
+        EndTrial(false, i + 1);
+        return;
+    }
+    OpenBox(i);
+    if (board.nextExpected == board.boxCount)
+        EndTrial(true, 0);
+}
+
+} // namespace
+
+void StartFlashBlock(void (*ended)()) {
+    if (!seeded)
+        SeedFlashRandom(std::int32_t(plat::PosixTime() ^ 0x5f3759df));
+    blockEnded = ended;
+    block = flashSettings;
+    holds = HoldsOfTheBlock(block);
+    trialsDone = 0;
+    for (Tally& tally : holdTally)
+        tally = Tally{};
+    maskTally = Tally{};
+    // Numbered from the file as it is once the rows before it are in.
+    plat::RunInBackground([] { writtenBlock = NextFlashBlock(); });
+    // No elapsed time, no countdown: the panes are the block's.
+    plat::KillTimer(TimerTick);
+    plat::KillTimer(TimerCountdown);
+    StartTrial();
+}
+
+bool FlashBlockRunning() {
+    return state != Trial::Off;
+}
+
+void OnFlashPhaseTimer() {
+    switch (state) {
+    case Trial::Showing:
+        // The hold is over: every numeral is covered at once.
+        Cover(0);
+        state = Trial::Masked;
+        break;
+    case Trial::Pause:
+        if (trialsDone < block.trials) {
+            StartTrial();
+        } else {
+            state = Trial::Off;
+            if (blockEnded)
+                blockEnded();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OnFlashRelease(int x, int y) {
+    if (state == Trial::Off || state == Trial::Pause)
+        return;
+    // In the limited-hold task the hold is fixed: touches before the cover
+    // count for nothing.
+    if (state == Trial::Showing && row.task == FlashTask::Hold)
+        return;
+    const int i = BoxUnder(x, y);
+    if (state == Trial::Showing) {
+        if (i >= 0)
+            FirstTouch(i);
+        return;
+    }
+    if (!releasedSinceCover) {
+        releasedSinceCover = true;
+        row.firstMs = Elapsed(coveredTick, plat::TickCount());
+    }
+    if (i < 0) {
+        state = Trial::Answering;
+        return;
+    }
+    Answer(i);
+}
+
+void OnFlashMove(int x, int y) {
+    if (state == Trial::Masked || state == Trial::Answering)
+        UpdateLift(x, y);
+}
+
+void AbandonFlashBlock() {
+    if (state == Trial::Off)
+        return;
+    state = Trial::Off;
+    plat::KillTimer(TimerPhase);
+}
+
+const std::vector<int>& FlashTrialNumerals() {
+    return row.numerals;
+}
+
+std::string FlashBlockSummary() {
+    std::string text = "ブロックの結果";
+    for (std::size_t h = 0; h < std::size(FlashHolds); ++h) {
+        if (holdTally[h].trials == 0)
+            continue;
+        text.append("\n").append(std::to_string(FlashHolds[h])).append(" ms : ");
+        text.append(Percent(holdTally[h]));
+    }
+    if (maskTally.trials > 0) {
+        text.append("\nマスキング（数字 ").append(std::to_string(block.maskNumerals));
+        text.append(" 個） : ").append(Percent(maskTally));
+    }
+    return text;
+}
+
+void SeedFlashRandom(int seed) {
+    SeedRandom(flashRandom, seed);
+    seeded = true;
+}
+
+void ResetFlashBlock() {
+    state = Trial::Off;
+    flashRandom = RandomStream{};
+    seeded = false;
+    block = FlashSettings{};
+    holds.clear();
+    trialsDone = 0;
+    row = FlashRow{};
+    shownTick = coveredTick = 0;
+    shownConfirmed = coverConfirmed = releasedSinceCover = false;
+    for (Tally& tally : holdTally)
+        tally = Tally{};
+    maskTally = Tally{};
+    blockEnded = nullptr;
+    writtenBlock = 0;
+}

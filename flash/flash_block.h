@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A block of the research task, run on the game's board in place of a game:
+// numerals from 1 to 9 shown for a fixed hold (or, in the masking task,
+// until the first touch), then covered all at once, and touched in ascending
+// order. One row per trial goes to qp_flash.csv.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// StartFlashBlock: the menu item, once the menu shows a block as it shows a
+// game; `ended` runs after the block's last pause (the summary shown), to
+// bring back the idle screen.
+void StartFlashBlock(void (*ended)());
+bool FlashBlockRunning();
+// The block's share of the window's events while it runs.
+void OnFlashPhaseTimer(); // TimerPhase, once it has been stopped
+void OnFlashRelease(int x, int y);
+void OnFlashMove(int x, int y);
+// 最初から, exit: the block ends at once, its unfinished trial unrecorded.
+void AbandonFlashBlock();
+
+// The numerals of the trial under way, box by box (ascending).
+const std::vector<int>& FlashTrialNumerals();
+
+// The text the block's end shows: the share right per hold or per count.
+std::string FlashBlockSummary();
+
+// The task's own generator, seeded once from the calendar time unless a
+// test seeds it first.
+void SeedFlashRandom(int seed);
+
+void ResetFlashBlock();

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The research task on the fake clock: its dialog and settings file, a block
+// trial by trial with the rows it leaves, the fixed hold, the masking task's
+// first touch, and the game's layouts left as they were.
+#include "app/shell.h"
+#include "app/window.h"
+#include "flash/flash_block.h"
+#include "flash/flash_rows.h"
+#include "flash/flash_settings.h"
+#include "game/board.h"
+#include "game/game_window.h"
+#include "game/random.h"
+#include "game/rounds.h"
+#include "platform/api/canvas.h"
+#include "platform/api/dialog.h"
+#include "platform/fake/fake.h"
+#include "resources/dialogs.h"
+#include "resources/menu.h"
+#include "tests/support/world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// 2026-12-20T09:31:07+09:00
+constexpr std::int64_t Morning = 1797726667;
+
+std::string FileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0, end;
+    while ((end = text.find("\r\n", start)) != std::string::npos) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string NumeralsText() {
+    std::string text;
+    for (int numeral : FlashTrialNumerals()) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(numeral);
+    }
+    return text;
+}
+
+class FlashTest : public GameWindow {
+  protected:
+    void SetUp() override {
+        GameWindow::SetUp();
+        setenv("TZ", "JST-9", 1);
+        tzset();
+        fake::SetPosixTime(Morning);
+        SeedFlashRandom(20070101);
+    }
+    void TearDown() override {
+        unsetenv("TZ");
+        tzset();
+        GameWindow::TearDown();
+    }
+
+    // Chooses `radio` and `trials` in the dialog and starts the block.
+    static void StartBlock(int radio, const std::string& trials) {
+        fake::OnNextDialog([radio, trials] {
+            fake::PressDialogButton(radio);
+            plat::SetDlgItemText(IdFlashTrials, trials);
+            fake::PressDialogButton(plat::IdOk);
+        });
+        fake::Command(CmdFlash);
+    }
+
+    // Opens the boxes in ascending order.
+    static void TouchAll() {
+        for (int i = 0; i < board.boxCount; ++i)
+            fake::Click(BoxCentreX(i), BoxCentreY(i));
+    }
+};
+
+// Three trials at 650 ms, the second with a wrong touch: the rows hold what
+// the player saw and did, to the millisecond of the fake clock.
+TEST_F(FlashTest, ABlockLeavesItsRowsExactly) {
+    StartBlock(IdFlashHold650, "3");
+    EXPECT_FALSE(idleMode);
+    EXPECT_FALSE(fake::MenuEnabled(CmdStart));
+    EXPECT_FALSE(fake::MenuEnabled(CmdFlash));
+    EXPECT_TRUE(fake::MenuEnabled(CmdFromStart));
+    EXPECT_EQ(fake::TimerPeriod(TimerPhase), 650);
+    EXPECT_EQ(fake::TimerPeriod(TimerTick), 0) << "no elapsed time in a block";
+    std::vector<std::string> expected;
+
+    // Trial 1: covered after the hold, touched after 400 ms, 100 ms apart.
+    ASSERT_EQ(board.boxCount, 5);
+    std::string numerals = NumeralsText();
+    fake::AdvanceMs(650);
+    fake::AdvanceMs(400);
+    for (int i = 0; i < board.boxCount; ++i) {
+        fake::Click(BoxCentreX(i), BoxCentreY(i));
+        if (i + 1 < board.boxCount)
+            fake::AdvanceMs(100);
+    }
+    expected.push_back("2026-12-20T09:31:08+09:00,1,1,hold," + numerals + ",650,650,,400,800,ok,");
+    EXPECT_EQ(fake::TimerPeriod(TimerPhase), 1000) << "a short pause";
+    fake::AdvanceMs(1000);
+
+    // Trial 2: the third numeral's square first.
+    numerals = NumeralsText();
+    fake::AdvanceMs(650);
+    fake::AdvanceMs(250);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    fake::AdvanceMs(50);
+    fake::Click(BoxCentreX(2), BoxCentreY(2));
+    expected.push_back("2026-12-20T09:31:10+09:00,1,2,hold," + numerals +
+                       ",650,650,,250,300,wrong,3");
+    fake::AdvanceMs(1000);
+
+    // Trial 3, then the block's end: the summary, and the idle screen.
+    numerals = NumeralsText();
+    fake::AdvanceMs(650);
+    TouchAll();
+    expected.push_back("2026-12-20T09:31:12+09:00,1,3,hold," + numerals + ",650,650,,0,0,ok,");
+    fake::AdvanceMs(1000);
+    EXPECT_TRUE(idleMode);
+    EXPECT_TRUE(fake::MenuEnabled(CmdFlash));
+    ASSERT_EQ(fake::MessagesShown().size(), 1u);
+    EXPECT_EQ(fake::MessagesShown()[0], "ブロックの結果\n650 ms : 2 / 3 (67 %)");
+
+    const std::vector<std::string> rows = Lines(FileText(FlashFileName));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], FlashHeader);
+    for (std::size_t t = 0; t < expected.size(); ++t)
+        EXPECT_EQ(rows[t + 1], expected[t]);
+    FlashRow parsed;
+    for (std::size_t t = 1; t < rows.size(); ++t)
+        EXPECT_TRUE(ParseFlashRow(rows[t], parsed)) << rows[t];
+}
+
+// The hold is fixed: touches while the numerals show cover nothing and
+// count for nothing, and the cover comes at the hold's end all the same.
+TEST_F(FlashTest, TheHoldCannotBeCutShort) {
+    StartBlock(IdFlashHold210, "1");
+    fake::AdvanceMs(100);
+    TouchAll();
+    fake::Click(1, 1);
+    EXPECT_EQ(fake::TimerPeriod(TimerPhase), 210);
+    EXPECT_EQ(board.nextExpected, 0);
+    fake::AdvanceMs(109);
+    EXPECT_EQ(plat::CanvasPixel(board.x[0], board.y[0]), 0xFFFFFFu) << "still shown";
+    fake::AdvanceMs(1);
+    EXPECT_EQ(plat::CanvasPixel(board.x[0] + 45, board.y[0] + 5), 0x000000u) << "covered";
+    TouchAll();
+    const std::vector<std::string> rows = Lines(FileText(FlashFileName));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[1].find(",210,210,,0,0,ok,"), std::string::npos) << rows[1];
+}
+
+// The masking task: the numerals stay until the first touch; on the
+// smallest it covers the others at once and counts as the first answer, on
+// any other it ends the trial as wrong.
+TEST_F(FlashTest, TheMaskingTaskCoversAtTheFirstTouch) {
+    StartBlock(IdFlashMask5 + 2, "2"); // seven numerals
+    ASSERT_EQ(board.boxCount, 7);
+    EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0) << "no hold";
+    std::string numerals = NumeralsText();
+    fake::AdvanceMs(1200);
+    fake::Click(1, 1); // on no square: nothing
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    EXPECT_EQ(plat::CanvasPixel(board.x[1] + 45, board.y[1] + 5), 0x000000u);
+    fake::AdvanceMs(300);
+    for (int i = 1; i < board.boxCount; ++i)
+        fake::Click(BoxCentreX(i), BoxCentreY(i));
+    fake::AdvanceMs(1000);
+    const std::string first = numerals;
+    numerals = NumeralsText();
+    fake::AdvanceMs(700);
+    fake::Click(BoxCentreX(3), BoxCentreY(3));
+    fake::AdvanceMs(1000);
+    const std::vector<std::string> rows = Lines(FileText(FlashFileName));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(25), ",1,1,mask," + first + ",,1200,,300,300,ok,");
+    EXPECT_EQ(rows[2].substr(25), ",1,2,mask," + numerals + ",,700,,,0,wrong,4");
+    EXPECT_EQ(fake::MessagesShown().at(0),
+              "ブロックの結果\nマスキング（数字 7 個） : 1 / 2 (50 %)");
+}
+
+// Mixed holds come equally often, and 最初から ends a block at once, its
+// unfinished trial unrecorded; the next block is numbered after it.
+TEST_F(FlashTest, MixedHoldsComeEquallyOftenAndFromTheBeginningEndsTheBlock) {
+    StartBlock(IdFlashHoldMixed, "6");
+    std::vector<int> holds;
+    for (int t = 0; t < 6; ++t) {
+        holds.push_back(fake::TimerPeriod(TimerPhase));
+        fake::AdvanceMs(holds.back());
+        TouchAll();
+        fake::AdvanceMs(1000);
+    }
+    std::sort(holds.begin(), holds.end());
+    EXPECT_EQ(holds, (std::vector<int>{210, 210, 430, 430, 650, 650}));
+    StartBlock(IdFlashHold430, "5");
+    fake::AdvanceMs(430);
+    TouchAll();
+    fake::AdvanceMs(1000);
+    fake::Command(CmdFromStart);
+    EXPECT_TRUE(idleMode);
+    EXPECT_FALSE(FlashBlockRunning());
+    const std::vector<std::string> rows = Lines(FileText(FlashFileName));
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[7].substr(25, 9), ",2,1,hold");
+}
+
+// The task draws from its own stream: after a block the game lays out the
+// same boards it would have without one.
+TEST_F(FlashTest, TheGamesLayoutsAreUnchangedAfterABlock) {
+    auto firstGameLayout = [] {
+        fake::Command(CmdStart);
+        std::vector<std::pair<int, int>> places;
+        for (int r = 0; r < 4; ++r) {
+            for (int i = 0; i < board.boxCount; ++i)
+                places.push_back({board.x[i], board.y[i]});
+            PlayRoundCorrectly();
+            EndPause();
+        }
+        fake::Command(CmdFromStart);
+        return places;
+    };
+    SeedRandom(777);
+    const auto without = firstGameLayout();
+    SeedRandom(777);
+    StartBlock(IdFlashHold650, "2");
+    const std::pair<int, int> blockFirst{board.x[0], board.y[0]};
+    for (int t = 0; t < 2; ++t) {
+        fake::AdvanceMs(650);
+        TouchAll();
+        fake::AdvanceMs(1000);
+    }
+    EXPECT_EQ(firstGameLayout(), without);
+    EXPECT_NE(blockFirst, without.front()) << "the block's boards are its own";
+}
+
+// The dialog shows the last choice, and so does the next run: it is kept
+// in qp_flash.ini, never in qp_data.dat.
+TEST_F(FlashTest, TheChoiceIsRememberedBetweenRuns) {
+    const std::string records = FileText("qp_data.dat");
+    StartBlock(IdFlashMask5 + 4, "12");
+    fake::Command(CmdFromStart);
+    EXPECT_EQ(FileText(FlashSettingsFileName),
+              "task=mask\r\nhold=mixed\r\nnumerals=9\r\ntrials=12\r\n");
+    fake::Command(CmdExit);
+    EXPECT_EQ(FileText("qp_data.dat"), records);
+
+    ResetWorld();
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+    bool nine = false;
+    std::string trials;
+    fake::OnNextDialog([&] {
+        nine = fake::DialogButtonChecked(IdFlashMask5 + 4);
+        trials = plat::GetDlgItemText(IdFlashTrials);
+        fake::PressDialogButton(plat::IdCancel);
+    });
+    fake::Command(CmdFlash);
+    EXPECT_TRUE(nine);
+    EXPECT_EQ(trials, "12");
+    EXPECT_TRUE(idleMode) << "cancelled: no block";
+}
+
+// A file written by hand: what it says that makes sense is taken; the rest,
+// and a number out of range typed in the dialog, leave the defaults.
+TEST(FlashSettings, LinesThatMakeNoSenseLeaveTheDefaults) {
+    FlashSettings settings;
+    for (const char* line : {"task=mask", "numerals=12", "trials=0", "hold=999", "colour=blue",
+                             "trials=40", "garbage"})
+        ReadFlashSettingsLine(line, settings);
+    EXPECT_EQ(settings.task, FlashTask::Mask);
+    EXPECT_EQ(settings.maskNumerals, MinNumerals);
+    EXPECT_EQ(settings.trials, 40);
+    EXPECT_EQ(settings.hold, HoldChoice::Mixed);
+}
+
+TEST(FlashRows, LinesThatAreNotRowsAreRefused) {
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    const struct {
+        const char* line;
+        bool valid;
+    } cases[] = {
+        {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7 9,650,652,39,410,900,ok,", true},
+        {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7 9,650,,,,900,wrong,2", true},
+        {"2026-12-20T09:31:07+09:00,1,1,mask,1 2 3 4 5 6 7 8 9,,1200,,300,300,ok,", true},
+        {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7,650,652,39,410,900,ok,", false},
+        {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 3 7 9,650,652,39,410,900,ok,", false},
+        {"2026-12-20T09:31:07+09:00,1,1,hold,9 7 4 3 1,650,652,39,410,900,ok,", false},
+        {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7 9,,652,39,410,900,ok,", false},
+        {"2026-12-20T09:31:07+09:00,1,1,mask,1 3 4 7 9,650,652,39,410,900,ok,", false},
+        {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7 9,650,652,39,410,900,wrong,6", false},
+        {"2026-12-20T09:31:07+09:00,1,1,flash,1 3 4 7 9,650,652,39,410,900,ok,", false},
+        {"ended,block,trial,task,numerals,hold_ms,shown_ms,shown_frames,first_ms,recall_ms,"
+         "result,wrong_rank",
+         false},
+    };
+    for (const auto& c : cases) {
+        FlashRow row;
+        EXPECT_EQ(ParseFlashRow(c.line, row), c.valid) << c.line;
+        if (c.valid) {
+            EXPECT_EQ(FormatFlashRow(row), std::string(c.line) + "\r\n");
+        }
+    }
+    unsetenv("TZ");
+    tzset();
+}
+
+} // namespace
