@@ -46,7 +46,8 @@ shot() { import -window root "$shots/$1.png"; }
 # Each wait lasts up to five seconds.
 POLL_TRIES=50
 source "$(dirname "$0")/../support/poll.sh"
-poll wm_up || fail "the window manager did not start"
+# openbox's first start reads the fonts, which takes long on a loaded machine.
+POLL_TRIES=200 poll wm_up || fail "the window manager did not start within 20 s"
 black_pixels() { # image, geometry
   convert "$1" -crop "$2" +repage -format %c histogram:info:- 2>/dev/null |
     awk '/#000000/ { gsub(":", "", $1); n += $1 } END { print n + 0 }'
