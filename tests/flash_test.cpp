@@ -7,6 +7,7 @@
 #include "flash/flash_block.h"
 #include "flash/flash_rows.h"
 #include "flash/flash_settings.h"
+#include "flash/flash_summary.h"
 #include "game/board.h"
 #include "game/game_window.h"
 #include "game/random.h"
@@ -322,6 +323,68 @@ TEST(FlashRows, LinesThatAreNotRowsAreRefused) {
     }
     unsetenv("TZ");
     tzset();
+}
+
+// Wilson's interval, checked against values worked out by hand: sound at
+// the ends, where a normal approximation would leave 0..1.
+TEST(FlashSummary, SharesCarryTheirWilsonInterval) {
+    const struct {
+        int ok, trials;
+        double low, high;
+    } cases[] = {{8, 10, 0.4902, 0.9433},
+                 {0, 5, 0.0, 0.4345},
+                 {5, 5, 0.5655, 1.0},
+                 {80, 100, 0.7112, 0.8666}};
+    for (const auto& c : cases) {
+        const Share share = ShareOf(c.ok, c.trials);
+        EXPECT_DOUBLE_EQ(share.share, double(c.ok) / c.trials);
+        EXPECT_NEAR(share.low, c.low, 5e-5) << c.ok << " of " << c.trials;
+        EXPECT_NEAR(share.high, c.high, 5e-5) << c.ok << " of " << c.trials;
+    }
+    EXPECT_EQ(ShareOf(0, 0).share, -1);
+}
+
+// A prepared file: every hold's share over all its trials and over its last
+// hundred, the holds the display gave, the masking task by count.
+TEST_F(FlashTest, TheSummaryCountsEveryHoldAndCount) {
+    std::string file = std::string(FlashHeader) + "\r\n";
+    auto add = [&](const std::string& row) {
+        file += "2026-12-20T09:31:07+09:00,1," + row + "\r\n";
+    };
+    // 650 ms: 150 trials, the first 50 wrong, then all right; shown 650..652.
+    for (int t = 0; t < 150; ++t)
+        add(std::to_string(t + 1) + ",hold,1 3 4 7 9,650," + std::to_string(650 + t % 3) +
+            ",39,,900," + (t < 50 ? "wrong,2" : "ok,"));
+    // 210 ms: 4 trials, one right, one with the shown time unknown.
+    add("151,hold,1 2 3 4 5,210,217,13,,900,ok,");
+    add("152,hold,1 2 3 4 5,210,,,,900,wrong,1");
+    add("153,hold,1 2 3 4 5,210,215,13,,900,wrong,1");
+    add("154,hold,1 2 3 4 5,210,233,14,,900,wrong,1");
+    add("155,mask,1 2 3 4 5 6 7,,1200,,300,300,ok,");
+    add("156,mask,1 2 3 4 5 6 7,,900,,300,300,wrong,3");
+    file += "not a row\r\n";
+    std::ofstream(FlashFileName, std::ios::binary) << file;
+
+    const FlashSummary summary = ReadFlashSummary();
+    const HoldSummary& long650 = summary.holds[0];
+    EXPECT_EQ(long650.holdMs, 650);
+    EXPECT_EQ(long650.all.trials, 150);
+    EXPECT_EQ(long650.all.ok, 100);
+    EXPECT_EQ(long650.recent.trials, 100);
+    EXPECT_EQ(long650.recent.ok, 100);
+    EXPECT_EQ(long650.fewestShownMs, 650);
+    EXPECT_EQ(long650.mostShownMs, 652);
+    EXPECT_EQ(long650.medianShownMs, 651);
+    EXPECT_EQ(summary.holds[1].all.trials, 0);
+    EXPECT_EQ(summary.holds[1].medianShownMs, -1);
+    const HoldSummary& short210 = summary.holds[2];
+    EXPECT_EQ(short210.all.trials, 4);
+    EXPECT_EQ(short210.all.ok, 1);
+    EXPECT_EQ(short210.medianShownMs, 217) << "of the three known";
+    EXPECT_EQ(short210.mostShownMs, 233);
+    EXPECT_EQ(summary.maskByNumerals[7 - MinNumerals].trials, 2);
+    EXPECT_EQ(summary.maskByNumerals[7 - MinNumerals].ok, 1);
+    EXPECT_EQ(summary.badLines, 1);
 }
 
 } // namespace
