@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/history_window.h"
 
+#include "platform/api/text.h"
 #include "records/records_block.h"
 #include "records/settings.h"
 
@@ -12,7 +13,11 @@
 
 namespace {
 
-constexpr const char* LevelNames[] = {"易しい", "普通", "難しい"};
+// Every text of the window is translated under the context "History". The
+// fill runs on the background thread, which translating is safe on.
+constexpr const char* LevelNames[] = {plat::TableText("History", "易しい"),
+                                      plat::TableText("History", "普通"),
+                                      plat::TableText("History", "難しい")};
 
 double Percent(int part, int whole) {
     return whole > 0 ? 100.0 * part / whole : 0;
@@ -21,12 +26,12 @@ double Percent(int part, int whole) {
 std::string Seconds(double seconds) {
     if (seconds < 0)
         return "—";
-    char text[32];
+    char number[32];
     if (seconds == double(long(seconds)))
-        std::snprintf(text, sizeof text, "%ld 秒", long(seconds));
+        std::snprintf(number, sizeof number, "%ld", long(seconds));
     else
-        std::snprintf(text, sizeof text, "%.1f 秒", seconds);
-    return text;
+        std::snprintf(number, sizeof number, "%.1f", seconds);
+    return plat::Format(plat::Translate("History", "%1 秒"), {number});
 }
 
 std::string CurrentFolder() {
@@ -43,43 +48,43 @@ std::string CurrentFolder() {
 
 plat::ChartsWindow HistoryWindowFrame() {
     plat::ChartsWindow window;
-    window.title = "成績";
-    window.loadingText = "記録を読んでいます…";
-    window.saveButton = "PNG で保存(&S)...";
-    window.saveCaption = "成績を PNG で保存";
+    window.title = plat::Translate("History", "成績");
+    window.loadingText = plat::Translate("History", "記録を読んでいます…");
+    window.saveButton = plat::Translate("History", "PNG で保存(&S)...");
+    window.saveCaption = plat::Translate("History", "成績を PNG で保存");
     window.saveFileName = "perunoka-history.png";
-    window.folderButton = "フォルダーを開く(&F)";
+    window.folderButton = plat::Translate("History", "フォルダーを開く(&F)");
     window.folder = CurrentFolder();
-    window.closeButton = "閉じる";
+    window.closeButton = plat::Translate("History", "閉じる");
     return window;
 }
 
 void DescribeHistory(const HistorySummary& summary, int tenthTime, plat::ChartsWindow& window) {
-    window.times.title = "完走したゲームのタイム";
-    window.times.valueAxis = "秒";
+    window.times.title = plat::Translate("History", "完走したゲームのタイム");
+    window.times.valueAxis = plat::Translate("History", "秒");
     for (int level = LevelEasy; level <= LevelHard; ++level) {
-        plat::TimeSeries series{LevelNames[level - 1], {}};
+        plat::TimeSeries series{plat::Translate("History", LevelNames[level - 1]), {}};
         for (const FinishedGame& game : summary.finished)
             if (game.level == level)
                 series.points.push_back({game.started, double(game.seconds)});
         window.times.series.push_back(series);
     }
     // The time a game must beat to enter the hall of fame.
-    window.times.referenceName = "殿堂の10位";
+    window.times.referenceName = plat::Translate("History", "殿堂の10位");
     window.times.reference = tenthTime;
 
     plat::BarChart passed;
-    passed.title = "箱の数ごとの成功率";
-    passed.categoryAxis = "箱の数";
+    passed.title = plat::Translate("History", "箱の数ごとの成功率");
+    passed.categoryAxis = plat::Translate("History", "箱の数");
     passed.valueAxis = "%";
-    plat::BarSet all{"全ゲーム", {}};
-    plat::BarSet recent{"最近20ゲーム", {}};
+    plat::BarSet all{plat::Translate("History", "全ゲーム"), {}};
+    plat::BarSet recent{plat::Translate("History", "最近20ゲーム"), {}};
     plat::BarChart early;
-    early.title = "早めに隠した割合と表示時間";
-    early.categoryAxis = "箱の数";
+    early.title = plat::Translate("History", "早めに隠した割合と表示時間");
+    early.categoryAxis = plat::Translate("History", "箱の数");
     early.valueAxis = "%";
-    plat::BarSet covered{"クリックで早めに隠した", {}};
-    early.lineName = "表示時間の中央値";
+    plat::BarSet covered{plat::Translate("History", "クリックで早めに隠した"), {}};
+    early.lineName = plat::Translate("History", "表示時間の中央値");
     early.lineAxis = "ms";
     for (int b = 0; b < MaxBoxes; ++b) {
         const CountSummary& count = summary.counts[b];
@@ -96,16 +101,16 @@ void DescribeHistory(const HistorySummary& summary, int tenthTime, plat::ChartsW
     window.bars = {passed, early};
 
     window.figures = {
-        {"プレイしたゲーム", std::to_string(summary.gamesPlayed)},
-        {"完走したゲーム", std::to_string(summary.gamesFinished)},
-        {"最高タイム", Seconds(summary.bestSeconds)},
-        {"最近10回の中央値", Seconds(summary.recentMedianSeconds)},
-        {"記録したラウンド", std::to_string(summary.roundLines)},
+        {plat::Translate("History", "プレイしたゲーム"), std::to_string(summary.gamesPlayed)},
+        {plat::Translate("History", "完走したゲーム"), std::to_string(summary.gamesFinished)},
+        {plat::Translate("History", "最高タイム"), Seconds(summary.bestSeconds)},
+        {plat::Translate("History", "最近10回の中央値"), Seconds(summary.recentMedianSeconds)},
+        {plat::Translate("History", "記録したラウンド"), std::to_string(summary.roundLines)},
     };
     if (summary.badRoundLines + summary.badGameLines > 0)
-        window.figures.push_back(
-            {"読めなかった行", std::to_string(summary.badRoundLines) + " (qp_rounds.csv), " +
-                                   std::to_string(summary.badGameLines) + " (qp_games.csv)"});
+        window.figures.push_back({plat::Translate("History", "読めなかった行"),
+                                  std::to_string(summary.badRoundLines) + " (qp_rounds.csv), " +
+                                      std::to_string(summary.badGameLines) + " (qp_games.csv)"});
 }
 
 void HistoryWindow() {

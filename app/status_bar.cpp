@@ -5,6 +5,7 @@
 #include "game/rounds.h"
 #include "platform/api/clock.h"
 #include "platform/api/main_window.h"
+#include "platform/api/text.h"
 #include "records/settings.h"
 
 #include <cstdint>
@@ -29,17 +30,22 @@ std::string ProgressText(int ups, int successes) {
 std::string CountdownText(int remainingMs, int shownMs) {
     // Tenths of a second, truncated toward zero: a late refresh shows 0 and then
     // negative numbers, as the player's time really has run out.
-    return "のこり : " + std::to_string(remainingMs / 100) + " / " + std::to_string(shownMs / 100);
+    return plat::Format(plat::Translate("StatusBar", "のこり : %1 / %2"),
+                        {std::to_string(remainingMs / 100), std::to_string(shownMs / 100)});
+}
+
+std::string ElapsedText(std::uint32_t seconds) {
+    return plat::Format(plat::Translate("StatusBar", "経過時間 : %1"), {std::to_string(seconds)});
 }
 
 std::string DifficultyText(int level) {
     switch (level) {
     case LevelEasy:
-        return "難易度 : 易しい";
+        return plat::Translate("StatusBar", "難易度 : 易しい");
     case LevelNormal:
-        return "難易度 : 普通";
+        return plat::Translate("StatusBar", "難易度 : 普通");
     case LevelHard:
-        return "難易度 : 難しい";
+        return plat::Translate("StatusBar", "難易度 : 難しい");
     default:
         return "";
     }
@@ -57,7 +63,7 @@ void RefreshCountdownPane() {
 }
 
 void RefreshElapsedPane() {
-    plat::SetStatusText(PaneElapsed, "経過時間 : " + std::to_string(SecondsSinceStart()));
+    plat::SetStatusText(PaneElapsed, ElapsedText(SecondsSinceStart()));
 }
 
 void UpdateDifficultyPane() {

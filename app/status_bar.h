@@ -2,6 +2,7 @@
 // The four status panes: progress marks, countdown, elapsed time, difficulty.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 enum : int { PaneProgress = 0, PaneCountdown = 1, PaneElapsed = 2, PaneDifficulty = 3 };
@@ -21,4 +22,5 @@ void ClearStatusPanes();
 
 std::string ProgressText(int levelUps, int successCount);
 std::string CountdownText(int remainingMs, int displayMs);
+std::string ElapsedText(std::uint32_t seconds);
 std::string DifficultyText(int level);

@@ -17,6 +17,7 @@
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
 #include "platform/api/clock.h"
+#include "platform/api/text.h"
 #include "platform/api/timers.h"
 #include "records/options_dialog.h"
 #include "records/records_file.h"
@@ -24,12 +25,15 @@
 
 namespace {
 
-constexpr const char* AppTitle = "ペルノカ";
-constexpr const char* BusyText =
-    "このフォルダーではペルノカがすでに動いていますが、応答がありません。\n"
-    "そちらを閉じてから、もう一度起動してください。";
-constexpr const char* AboutText = "ペルノカ Ver1.02";
-constexpr const char* AboutNotice = "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム";
+// The window's texts, translated under the menu's context.
+constexpr const char* AppTitle = plat::TableText("MainWindow", "ペルノカ");
+constexpr const char* BusyText = plat::TableText(
+    "MainWindow", "このフォルダーではペルノカがすでに動いていますが、応答がありません。\n"
+                  "そちらを閉じてから、もう一度起動してください。");
+constexpr const char* AboutText = plat::TableText("MainWindow", "ペルノカ Ver%1");
+constexpr const char* Version = "1.02";
+constexpr const char* AboutNotice =
+    plat::TableText("MainWindow", "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム");
 constexpr const char* HelpFile = "Qp_help.hlp";
 constexpr int HistoryExitWaitMs = 1000;
 
@@ -40,8 +44,8 @@ void OnDestroy() {
 } // namespace
 
 const plat::WindowDesc& MainWindowDesc() {
-    static const plat::WindowDesc desc{AppTitle,        BoardWidth, BoardHeight,
-                                       StatusBarHeight, QP_MENU,    QP_MENU_COUNT};
+    static const plat::WindowDesc desc{MenuContext,     AppTitle, BoardWidth,   BoardHeight,
+                                       StatusBarHeight, QP_MENU,  QP_MENU_COUNT};
     return desc;
 }
 
@@ -85,7 +89,7 @@ void OnCreate() {
     if (RecordsHeldByAnotherCopy()) {
         quitting = true;
         plat::StopAnsweringLaterStarts();
-        plat::ShowMessage(BusyText);
+        plat::ShowMessage(plat::Translate(MenuContext, BusyText));
         plat::PostQuit(1);
         return;
     }
@@ -138,7 +142,8 @@ void OnMenuCommand(int id) {
         plat::OpenHelp(HelpFile);
         break;
     case CmdAbout:
-        plat::ShowAbout(AboutText, AboutNotice);
+        plat::ShowAbout(plat::Format(plat::Translate(MenuContext, AboutText), {Version}),
+                        plat::Translate(MenuContext, AboutNotice));
         break;
     default:
         break;

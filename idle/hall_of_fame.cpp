@@ -72,7 +72,7 @@ void DrawHallOfFame() {
     if (lastTime != -1 && newRank == -1) {
         plat::Colour previous = plat::SetTextColor(ExtraLineColour);
         plat::TextOut(TimeX, ExtraLineY, std::to_string(lastTime));
-        plat::TextOut(NameX, ExtraLineY, "You");
+        plat::TextOut(NameX, ExtraLineY, plat::Translate("HallOfFame", "You"));
         plat::TextOut(LevelX, ExtraLineY, LevelName(currentLevel));
         plat::SetTextColor(previous);
     }

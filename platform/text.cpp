@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// cp932 through Qt's converters; Debian's Qt reaches the code page through ICU.
+// Translation through Qt's translators, which the real back end loads for the
+// player's language (qt/language.cpp); cp932 through Qt's converters, which
+// Debian's Qt reaches through ICU.
 #include "platform/api/text.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -44,6 +47,30 @@ bool AsciiIsItself() {
 }
 
 } // namespace
+
+std::string Translate(const char* context, const char* source) {
+    if (!source || !*source)
+        return std::string();
+    // Platform: translate() gives the source itself when no translator knows it.
+    return QCoreApplication::translate(context, source).toStdString();
+}
+
+std::string Format(const std::string& pattern, std::initializer_list<std::string> args) {
+    // One pass, so that a value holding "%2" is not taken for a place.
+    std::string text;
+    text.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const std::size_t n = std::size_t(next - '1');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && n < args.size()) {
+            text += args.begin()[n];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {
     QStringEncoder encoder(Cp932Name, QStringConverter::Flag::Stateless);

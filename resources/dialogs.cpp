@@ -1,58 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog templates: every control with its id, text, position and size in
-// dialog units.
+// dialog units. Their texts are translated under the template's context.
 #include "resources/dialogs.h"
+
+#include "platform/api/text.h"
 
 #include <iterator>
 
 using plat::ControlKind;
+using plat::TableText;
 
 namespace {
 
 const plat::DialogControl OptionsControls[] = {
-    {ControlKind::GroupBox, IdDifficultyGroup, "難易度", 8, 3, 74, 74},
-    {ControlKind::CentredText, IdEasyText, "易しい", 36, 23, 26, 10},
-    {ControlKind::CentredText, IdNormalText, "普通　", 36, 42, 26, 10},
-    {ControlKind::CentredText, IdHardText, "難しい", 36, 62, 26, 10},
-    {ControlKind::GroupBox, IdSoundGroup, "音", 88, 3, 45, 42},
-    {ControlKind::RadioButton, IdSoundOn, "ON ", 93, 15, 26, 10},
-    {ControlKind::RadioButton, IdSoundOff, "OFF", 93, 30, 26, 10},
-    {ControlKind::PushButton, plat::IdOk, "OK", 88, 50, 45, 12},
-    {ControlKind::PushButton, plat::IdCancel, "キャンセル", 88, 65, 45, 12},
+    {ControlKind::GroupBox, IdDifficultyGroup, TableText("OptionsDialog", "難易度"), 8, 3, 74, 74},
+    {ControlKind::CentredText, IdEasyText, TableText("OptionsDialog", "易しい"), 36, 23, 26, 10},
+    {ControlKind::CentredText, IdNormalText, TableText("OptionsDialog", "普通　"), 36, 42, 26, 10},
+    {ControlKind::CentredText, IdHardText, TableText("OptionsDialog", "難しい"), 36, 62, 26, 10},
+    {ControlKind::GroupBox, IdSoundGroup, TableText("OptionsDialog", "音"), 88, 3, 45, 42},
+    {ControlKind::RadioButton, IdSoundOn, TableText("OptionsDialog", "ON "), 93, 15, 26, 10},
+    {ControlKind::RadioButton, IdSoundOff, TableText("OptionsDialog", "OFF"), 93, 30, 26, 10},
+    {ControlKind::PushButton, plat::IdOk, TableText("OptionsDialog", "OK"), 88, 50, 45, 12},
+    {ControlKind::PushButton, plat::IdCancel, TableText("OptionsDialog", "キャンセル"), 88, 65, 45,
+     12},
 };
 
 const plat::DialogControl NameControls[] = {
-    {ControlKind::GroupBox, IdNameGroup, "名前", 8, 3, 74, 75},
+    {ControlKind::GroupBox, IdNameGroup, TableText("NameDialog", "名前"), 8, 3, 74, 75},
     {ControlKind::Edit, IdNameEdit, "", 15, 23, 60, 10},
     {ControlKind::CentredText, IdNamePrompt,
-     "　あなたのお名前を、ローマ字半角で入力して下さい （例　min min）", 16, 43, 59, 33},
-    {ControlKind::PushButton, plat::IdOk, "OK", 88, 50, 45, 12},
-    {ControlKind::PushButton, plat::IdCancel, "キャンセル", 88, 65, 45, 12},
+     TableText("NameDialog", "　あなたのお名前を、ローマ字半角で入力して下さい （例　min min）"),
+     16, 43, 59, 33},
+    {ControlKind::PushButton, plat::IdOk, TableText("NameDialog", "OK"), 88, 50, 45, 12},
+    {ControlKind::PushButton, plat::IdCancel, TableText("NameDialog", "キャンセル"), 88, 65, 45,
+     12},
 };
 
 // Every radio button is one group: a block runs one task.
 const plat::DialogControl FlashControls[] = {
-    {ControlKind::GroupBox, IdFlashHoldGroup, "時間を限って見る（数字 5 個）", 8, 3, 98, 70},
+    {ControlKind::GroupBox, IdFlashHoldGroup,
+     TableText("FlashDialog", "時間を限って見る（数字 5 個）"), 8, 3, 98, 70},
     {ControlKind::RadioButton, IdFlashHold650, "650 ms", 16, 16, 80, 10},
     {ControlKind::RadioButton, IdFlashHold430, "430 ms", 16, 29, 80, 10},
     {ControlKind::RadioButton, IdFlashHold210, "210 ms", 16, 42, 80, 10},
-    {ControlKind::RadioButton, IdFlashHoldMixed, "3 つを混ぜる", 16, 55, 80, 10},
-    {ControlKind::GroupBox, IdFlashMaskGroup, "最初に触れるまで見る", 112, 3, 98, 83},
-    {ControlKind::RadioButton, IdFlashMask5, "数字 5 個", 120, 16, 80, 10},
-    {ControlKind::RadioButton, IdFlashMask5 + 1, "数字 6 個", 120, 29, 80, 10},
-    {ControlKind::RadioButton, IdFlashMask5 + 2, "数字 7 個", 120, 42, 80, 10},
-    {ControlKind::RadioButton, IdFlashMask5 + 3, "数字 8 個", 120, 55, 80, 10},
-    {ControlKind::RadioButton, IdFlashMask5 + 4, "数字 9 個", 120, 68, 80, 10},
-    {ControlKind::CentredText, IdFlashTrialsText, "1 ブロックの試行数", 8, 80, 66, 10},
+    {ControlKind::RadioButton, IdFlashHoldMixed, TableText("FlashDialog", "3 つを混ぜる"), 16, 55,
+     80, 10},
+    {ControlKind::GroupBox, IdFlashMaskGroup, TableText("FlashDialog", "最初に触れるまで見る"), 112,
+     3, 98, 83},
+    {ControlKind::RadioButton, IdFlashMask5, TableText("FlashDialog", "数字 5 個"), 120, 16, 80,
+     10},
+    {ControlKind::RadioButton, IdFlashMask5 + 1, TableText("FlashDialog", "数字 6 個"), 120, 29, 80,
+     10},
+    {ControlKind::RadioButton, IdFlashMask5 + 2, TableText("FlashDialog", "数字 7 個"), 120, 42, 80,
+     10},
+    {ControlKind::RadioButton, IdFlashMask5 + 3, TableText("FlashDialog", "数字 8 個"), 120, 55, 80,
+     10},
+    {ControlKind::RadioButton, IdFlashMask5 + 4, TableText("FlashDialog", "数字 9 個"), 120, 68, 80,
+     10},
+    {ControlKind::CentredText, IdFlashTrialsText, TableText("FlashDialog", "1 ブロックの試行数"), 8,
+     80, 66, 10},
     {ControlKind::Edit, IdFlashTrials, "", 76, 78, 30, 12},
-    {ControlKind::PushButton, plat::IdOk, "開始", 112, 92, 47, 13},
-    {ControlKind::PushButton, plat::IdCancel, "キャンセル", 163, 92, 47, 13},
+    {ControlKind::PushButton, plat::IdOk, TableText("FlashDialog", "開始"), 112, 92, 47, 13},
+    {ControlKind::PushButton, plat::IdCancel, TableText("FlashDialog", "キャンセル"), 163, 92, 47,
+     13},
 };
 
 } // namespace
 
 const plat::DialogTemplate OptionsDialogTemplate{
-    .caption = "オプション",
+    .context = "OptionsDialog",
+    .caption = TableText("OptionsDialog", "オプション"),
     .font = "ＭＳ Ｐゴシック",
     .pointSize = 10,
     .x = 18,
@@ -64,7 +81,8 @@ const plat::DialogTemplate OptionsDialogTemplate{
 };
 
 const plat::DialogTemplate NameDialogTemplate{
-    .caption = "殿堂",
+    .context = "NameDialog",
+    .caption = TableText("NameDialog", "殿堂"),
     .font = "ＭＳ Ｐゴシック",
     .pointSize = 10,
     .x = 18,
@@ -76,7 +94,8 @@ const plat::DialogTemplate NameDialogTemplate{
 };
 
 const plat::DialogTemplate FlashDialogTemplate{
-    .caption = "瞬間記憶課題",
+    .context = "FlashDialog",
+    .caption = TableText("FlashDialog", "瞬間記憶課題"),
     .font = "ＭＳ Ｐゴシック",
     .pointSize = 10,
     .x = 18,

@@ -15,5 +15,7 @@ enum : int {
     CmdFlash = 108,
 };
 
+// The context the menu's texts, and the window's title, are translated under.
+extern const char* const MenuContext;
 extern const plat::MenuItem QP_MENU[];
 extern const int QP_MENU_COUNT;

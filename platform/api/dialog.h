@@ -22,7 +22,10 @@ struct DialogControl {
     int x, y, width, height;
 };
 
+// The caption and the controls' texts are in Japanese, translated where shown
+// under `context` (see text.h).
 struct DialogTemplate {
+    const char* context;
     const char* caption;
     const char* font;
     int pointSize;

@@ -26,14 +26,22 @@ struct WindowHandlers {
 
 enum class MenuKind { Popup, Item, Separator, EndPopup };
 
+// A key that chooses an item as the menu would, beside its mnemonic: the
+// desktop's usual key for opening the help and for quitting.
+enum class MenuKey { None, Help, Quit };
+
 struct MenuItem {
     MenuKind kind;
     int id;           // items only
     const char* text; // popups and items; '&' marks the mnemonic
     bool enabled;     // items only: initial state
+    MenuKey key = MenuKey::None;
 };
 
+// The title and the menu's texts are in Japanese, translated where shown
+// under `textContext` (see text.h).
 struct WindowDesc {
+    const char* textContext;
     const char* title;
     int boardWidth;
     int boardHeight;
@@ -83,7 +91,9 @@ void SetStatusText(int pane, const std::string& text);
 void ShowAbout(const std::string& appText, const std::string& notice);
 // A modal message box with one OK button, over the main window.
 void ShowMessage(const std::string& text);
-// Opens the help file at its contents page.
+// Opens the help file at its contents page: the version in the player's
+// language where there is one ("Qp_help_en.hlp" beside "Qp_help.hlp"), else
+// the file as named. Escape and Ctrl+W close it.
 void OpenHelp(const std::string& fileName);
 
 } // namespace plat

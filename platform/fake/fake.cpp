@@ -576,7 +576,7 @@ int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handle
     d.handlers = &handlers;
     d.open = true;
     ++world.dialogs;
-    world.lastCaption = dialogTemplate.caption;
+    world.lastCaption = Translate(dialogTemplate.context, dialogTemplate.caption);
     handlers.OnInit();
     std::function<void()> script = std::move(world.script);
     world.script = nullptr;

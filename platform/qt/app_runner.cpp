@@ -2,8 +2,10 @@
 // The application object and the main loop. The loop is the program's own, so
 // that the idle hook runs before every wait; a menu that is open or a modal
 // dialog (which runs a loop of its own) keeps the hook from running.
+#include "platform/api/text.h"
 #include "platform/font_faces.h"
 #include "platform/qt/display_wait.h"
+#include "platform/qt/language.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/single_copy.h"
@@ -89,6 +91,9 @@ static void ConfigureApplication() {
 }
 
 void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
+    LoadTranslations();
+    QApplication::setApplicationDisplayName(
+        QString::fromStdString(Translate(desc.textContext, desc.title)));
     ConfigureApplication();
     HoldPaintsWhileTheDisplayStalls();
     handlers = h;
@@ -156,7 +161,6 @@ namespace plat {
 int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& h) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("perunoka");
-    QApplication::setApplicationDisplayName(QString::fromUtf8(desc.title));
     QApplication::setQuitOnLastWindowClosed(false);
     if (qt::HandOverToRunningCopy())
         return 0;

@@ -3,9 +3,9 @@
 // dialog font's metrics: a horizontal unit is a quarter of the average
 // character width, a vertical one an eighth of the character height.
 #include "platform/api/dialog.h"
+#include "platform/api/text.h"
 #include "platform/font_faces.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/api/text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,7 +83,7 @@ class TemplateDialog : public QDialog {
   public:
     TemplateDialog(const DialogTemplate& t, const DialogHandlers& handlers)
         : QDialog(Window()), handlers_(handlers) {
-        setWindowTitle(QString::fromUtf8(t.caption));
+        setWindowTitle(QString::fromStdString(Translate(t.context, t.caption)));
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         QFont font(QString::fromStdString(ResolveFace(t.font)));
@@ -95,7 +95,7 @@ class TemplateDialog : public QDialog {
         unitX_ = (metrics.horizontalAdvance(sample) / 26.0 + 1) / 2.0 / 4.0;
         unitY_ = metrics.height() / 8.0;
         for (int i = 0; i < t.controlCount; ++i)
-            AddControl(t.controls[i]);
+            AddControl(t.controls[i], t.context);
         setFixedSize(Px(t.width, t.height));
         if (Window()) {
             QPoint origin = Window()->centralWidget()->mapToGlobal(QPoint(0, 0));
@@ -138,8 +138,8 @@ class TemplateDialog : public QDialog {
     }
 
   private:
-    void AddControl(const DialogControl& c) {
-        QString text = QString::fromUtf8(c.text);
+    void AddControl(const DialogControl& c, const char* context) {
+        QString text = QString::fromStdString(Translate(context, c.text));
         QWidget* widget = nullptr;
         switch (c.kind) {
         case ControlKind::GroupBox:

@@ -2,8 +2,9 @@
 // The main window: menu bar, the board that shows the Canvas, the status bar.
 // The board delivers the mouse as the game expects it: nothing is captured, so
 // a release that ends outside the board never reaches the board's handler.
-#include "platform/backend.h"
 #include "platform/api/clock.h"
+#include "platform/api/text.h"
+#include "platform/backend.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/qt_backend.h"
 
@@ -26,8 +27,27 @@
 namespace plat::qt {
 
 namespace {
+
 MainWindow* mainWindow = nullptr;
+
+QString Translated(const WindowDesc& desc, const char* text) {
+    return QString::fromStdString(Translate(desc.textContext, text));
 }
+
+// The keys most desktops give these commands.
+QKeySequence KeyFor(MenuKey key) {
+    switch (key) {
+    case MenuKey::Help:
+        return QKeySequence(Qt::Key_F1);
+    case MenuKey::Quit:
+        return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case MenuKey::None:
+        break;
+    }
+    return QKeySequence();
+}
+
+} // namespace
 
 MainWindow* Window() {
     return mainWindow;
@@ -207,7 +227,7 @@ MainWindow::MainWindow(const WindowDesc& desc)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint) {
     mainWindow = this;
-    setWindowTitle(QString::fromUtf8(desc.title));
+    setWindowTitle(Translated(desc, desc.title));
     setWindowIcon(AppIcon());
     BuildMenu(desc);
 
@@ -234,7 +254,7 @@ void MainWindow::BuildMenu(const WindowDesc& desc) {
         const MenuItem& item = desc.menu[i];
         switch (item.kind) {
         case MenuKind::Popup:
-            popup = menuBar()->addMenu(QString::fromUtf8(item.text));
+            popup = menuBar()->addMenu(Translated(desc, item.text));
             break;
         case MenuKind::EndPopup:
             popup = nullptr;
@@ -246,8 +266,11 @@ void MainWindow::BuildMenu(const WindowDesc& desc) {
         case MenuKind::Item: {
             if (!popup)
                 break;
-            QAction* action = popup->addAction(QString::fromUtf8(item.text));
+            QAction* action = popup->addAction(Translated(desc, item.text));
             action->setEnabled(item.enabled);
+            // The key chooses the item as the menu does, through the same
+            // handler, and like it only while it is enabled.
+            action->setShortcut(KeyFor(item.key));
             const int id = item.id;
             QObject::connect(action, &QAction::triggered, action, [id] {
                 if (!QuitPosted() && Handlers().OnCommand)

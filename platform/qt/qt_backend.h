@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/api/canvas.h"
-#include "platform/canvas_image.h"
 #include "platform/api/main_window.h"
+#include "platform/canvas_image.h"
 #include "platform/qt/presenter.h"
 
 #include <QMainWindow>
@@ -87,6 +87,7 @@ class StatusBarWidget : public QWidget {
     StatusBarWidget(int width, int height, QWidget* parent);
     void SetPanes(const int* rightEdges, int panes);
     void SetText(int pane, const QString& text);
+    QString Text(int pane) const;
     // Where pane `pane`'s text goes, inside its border.
     QRect TextArea(int pane) const;
 

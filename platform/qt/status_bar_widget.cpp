@@ -20,7 +20,8 @@ StatusBarWidget::StatusBarWidget(int width, int height, QWidget* parent) : QWidg
     setFixedSize(width, height);
     QFont font(QString::fromStdString(ResolveFace("ＭＳ Ｐゴシック")));
     // The widest texts ("のこり : 360 / 360", "経過時間 : 9999") fill the
-    // narrow panes almost to the border at this size and spacing.
+    // narrow panes almost to the border at this size and spacing; their
+    // translations are kept as short.
     font.setPixelSize(std::max(10, height - 8));
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
     setFont(font);
@@ -37,6 +38,10 @@ void StatusBarWidget::SetText(int pane, const QString& text) {
         return;
     texts_[pane] = text;
     update();
+}
+
+QString StatusBarWidget::Text(int pane) const {
+    return pane >= 0 && pane < int(texts_.size()) ? texts_[std::size_t(pane)] : QString();
 }
 
 // Pane k runs from the right edge of pane k - 1 to its own, less a 2-pixel gap

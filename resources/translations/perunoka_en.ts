@@ -1,0 +1,282 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>About</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Perunoka</translation>
+    </message>
+</context>
+<context>
+    <name>HallOfFame</name>
+    <message>
+        <source>You</source>
+        <translation>You</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>ペルノカ ヘルプ</source>
+        <translation>Perunoka Help</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;ヘルプが見つかりません&lt;/h2&gt;&lt;p&gt;ヘルプファイル「%1」が、作業フォルダにもプログラムのフォルダにも見つかりませんでした。&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Help not found&lt;/h2&gt;&lt;p&gt;The help file “%1” is neither in the working folder nor in the program&apos;s folder.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>易しい</source>
+        <translation>Easy</translation>
+    </message>
+    <message>
+        <source>普通</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>難しい</source>
+        <translation>Hard</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>成績</source>
+        <translation>Training History</translation>
+    </message>
+    <message>
+        <source>記録を読んでいます…</source>
+        <translation>Reading the history…</translation>
+    </message>
+    <message>
+        <source>PNG で保存(&amp;S)...</source>
+        <translation>&amp;Save as PNG...</translation>
+    </message>
+    <message>
+        <source>成績を PNG で保存</source>
+        <translation>Save the History as PNG</translation>
+    </message>
+    <message>
+        <source>フォルダーを開く(&amp;F)</source>
+        <translation>Open &amp;Folder</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>完走したゲームのタイム</source>
+        <translation>Times of Finished Games</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>殿堂の10位</source>
+        <translation>10th in the hall of fame</translation>
+    </message>
+    <message>
+        <source>箱の数ごとの成功率</source>
+        <translation>Rounds Passed by Box Count</translation>
+    </message>
+    <message>
+        <source>箱の数</source>
+        <translation>Boxes</translation>
+    </message>
+    <message>
+        <source>全ゲーム</source>
+        <translation>All games</translation>
+    </message>
+    <message>
+        <source>最近20ゲーム</source>
+        <translation>Last 20 games</translation>
+    </message>
+    <message>
+        <source>早めに隠した割合と表示時間</source>
+        <translation>Covered Early, and Time Shown</translation>
+    </message>
+    <message>
+        <source>クリックで早めに隠した</source>
+        <translation>Covered early by a click</translation>
+    </message>
+    <message>
+        <source>表示時間の中央値</source>
+        <translation>Median time shown</translation>
+    </message>
+    <message>
+        <source>プレイしたゲーム</source>
+        <translation>Games played</translation>
+    </message>
+    <message>
+        <source>完走したゲーム</source>
+        <translation>Games finished</translation>
+    </message>
+    <message>
+        <source>最高タイム</source>
+        <translation>Best time</translation>
+    </message>
+    <message>
+        <source>最近10回の中央値</source>
+        <translation>Median of the last 10</translation>
+    </message>
+    <message>
+        <source>記録したラウンド</source>
+        <translation>Rounds recorded</translation>
+    </message>
+    <message>
+        <source>読めなかった行</source>
+        <translation>Lines not read</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>訓練(&amp;K)</source>
+        <translation>&amp;Training</translation>
+    </message>
+    <message>
+        <source>開始(&amp;S)</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>最初から(&amp;T)</source>
+        <translation>&amp;Abandon Game</translation>
+    </message>
+    <message>
+        <source>オプション(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>成績(&amp;R)...</source>
+        <translation>&amp;History...</translation>
+    </message>
+    <message>
+        <source>ペルノカの終了(&amp;X)</source>
+        <translation>E&amp;xit Perunoka</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>トピックの検索(&amp;H)</source>
+        <translation>&amp;Help Topics</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About Perunoka</translation>
+    </message>
+    <message>
+        <source>ペルノカ</source>
+        <translation>Perunoka</translation>
+    </message>
+    <message>
+        <source>このフォルダーではペルノカがすでに動いていますが、応答がありません。
+そちらを閉じてから、もう一度起動してください。</source>
+        <translation>Perunoka is already running in this folder, but it does not answer.
+Close it, then start Perunoka again.</translation>
+    </message>
+    <message>
+        <source>ペルノカ Ver%1</source>
+        <translation>Perunoka version %1</translation>
+    </message>
+    <message>
+        <source>数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム</source>
+        <translation>Memory training for the positions of numbers  © the Perunoka developers</translation>
+    </message>
+</context>
+<context>
+    <name>NameDialog</name>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&#x3000;あなたのお名前を、ローマ字半角で入力して下さい （例&#x3000;min min）</source>
+        <translation>Enter your name in plain roman letters (e.g. min min)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>殿堂</source>
+        <translation>Hall of Fame</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>難易度</source>
+        <translation>Difficulty</translation>
+    </message>
+    <message>
+        <source>易しい</source>
+        <translation>Easy</translation>
+    </message>
+    <message>
+        <source>普通&#x3000;</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>難しい</source>
+        <translation>Hard</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>ON </source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBar</name>
+    <message>
+        <source>のこり : %1 / %2</source>
+        <translation>Left: %1 / %2</translation>
+    </message>
+    <message>
+        <source>経過時間 : %1</source>
+        <translation>Time: %1</translation>
+    </message>
+    <message>
+        <source>難易度 : 易しい</source>
+        <translation>Level: Easy</translation>
+    </message>
+    <message>
+        <source>難易度 : 普通</source>
+        <translation>Level: Normal</translation>
+    </message>
+    <message>
+        <source>難易度 : 難しい</source>
+        <translation>Level: Hard</translation>
+    </message>
+</context>
+</TS>
