@@ -1,50 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real window on Qt's offscreen platform: its size, and the mouse as the
 // game expects it when a press and its release fall in different places.
+#include "app/history_window.h"
 #include "app/shell.h"
+#include "app/status_bar.h"
 #include "app/window.h"
 #include "idle/idle_frame.h"
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
-#include "platform/api/timers.h"
 #include "platform/api/clock.h"
 #include "platform/api/main_window.h"
+#include "platform/api/timers.h"
 #include "platform/qt/display_wait.h"
+#include "platform/qt/language.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/x11_connection.h"
 #include "records/name_dialog.h"
 #include "records/settings.h"
+#include "resources/menu.h"
 #include "tests/window/window_support.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <xcb/xcb.h>
 
@@ -54,6 +64,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -123,6 +134,78 @@ void DrainStopSignals() {
     char bytes[16];
     while (read(plat::qt::StopSignalFd(), bytes, sizeof bytes) > 0) {
     }
+}
+
+// Kana, kanji and full-width forms: what an English player could not read.
+bool HasJapanese(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+            (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
+
+// The language this run is in, where the run says ("en", "ja"); else empty.
+QString ExpectedLanguage() {
+    return QString::fromLocal8Bit(qgetenv("PERUNOKA_EXPECT_LANGUAGE"));
+}
+
+bool InEnglish() {
+    return ExpectedLanguage() == QLatin1String("en");
+}
+
+// Every text a widget and its children show: window titles, labels, buttons,
+// group boxes and charts with their axes and series.
+QStringList TextsOf(QWidget* top) {
+    QStringList texts{top->windowTitle()};
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            texts << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts << button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            texts << group->title();
+        else if (auto* view = qobject_cast<QChartView*>(w)) {
+            texts << view->chart()->title();
+            for (QAbstractAxis* axis : view->chart()->axes()) {
+                texts << axis->titleText();
+                if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+                    texts << categories->categories();
+            }
+            for (QAbstractSeries* series : view->chart()->series()) {
+                texts << series->name();
+                if (auto* bars = qobject_cast<QBarSeries*>(series))
+                    for (QBarSet* set : bars->barSets())
+                        texts << set->label();
+            }
+        }
+    }
+    return texts;
+}
+
+// The texts of `texts` an English player could not read, one a line.
+QString JapaneseAmong(const QStringList& texts) {
+    QStringList japanese;
+    for (const QString& text : texts)
+        if (HasJapanese(text))
+            japanese << text;
+    return japanese.join(QLatin1Char('\n'));
+}
+
+// Runs `look` on the modal window that `open` brings up, then closes it.
+void WithModal(const std::function<void()>& open, const std::function<void(QDialog*)>& look,
+               int afterMs = 200) {
+    QTimer::singleShot(afterMs, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        look(dialog);
+        dialog->reject();
+    });
+    open();
 }
 
 } // namespace
@@ -404,21 +487,23 @@ class WindowTest : public QObject {
         QVERIFY(plat::qt::RoundTripToX11Server());
     }
 
-    // Every text a pane can hold shows whole inside the pane.
+    // Every text a pane can hold shows whole inside the pane, in the language
+    // the run is in.
     void statusTextsFitTheirPanes() {
         plat::qt::StatusBarWidget* status = plat::qt::Window()->Status();
         const QFontMetrics metrics(status->font());
         const struct {
             int pane;
-            const char* text;
+            std::string text;
         } widest[] = {
-            {0, " * * * * * * * * * *"}, {0, " * * * * * * * * * . ."}, {1, "のこり : 360 / 360"},
-            {1, "のこり : 359 / 360"},   {1, "のこり : -10 / 360"},     {1, "のこり : -100 / 180"},
-            {2, "経過時間 : 9999"},      {3, "難易度 : 易しい"},        {3, "難易度 : 普通"},
-            {3, "難易度 : 難しい"},
+            {0, ProgressText(10, 0)},         {0, ProgressText(9, 2)},
+            {1, CountdownText(36000, 36000)}, {1, CountdownText(35900, 36000)},
+            {1, CountdownText(-1000, 36000)}, {1, CountdownText(-10000, 18000)},
+            {2, ElapsedText(9999)},           {3, DifficultyText(LevelEasy)},
+            {3, DifficultyText(LevelNormal)}, {3, DifficultyText(LevelHard)},
         };
         for (const auto& w : widest) {
-            const QString text = QString::fromUtf8(w.text);
+            const QString text = QString::fromStdString(w.text);
             const int room = status->TextArea(w.pane).width();
             if (metrics.horizontalAdvance(text) > room)
                 QFAIL(qPrintable(QString("pane %1: \"%2\" takes %3 pixels of %4")
@@ -427,6 +512,176 @@ class WindowTest : public QObject {
                                      .arg(metrics.horizontalAdvance(text))
                                      .arg(room)));
             QVERIFY(metrics.height() <= status->TextArea(w.pane).height());
+        }
+        // The texts are the ones of today in Japanese.
+        if (!InEnglish()) {
+            QCOMPARE(CountdownText(35900, 36000), std::string("のこり : 359 / 360"));
+            QCOMPARE(ElapsedText(9999), std::string("経過時間 : 9999"));
+        }
+    }
+
+    // Every text of both dialogs shows whole inside its control, in the
+    // language the run is in.
+    void dialogTextsFitTheirControls() {
+        QStringList overflowing;
+        const auto look = [&](QDialog* dialog) {
+            for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                const QString name = w->objectName();
+                if (auto* label = qobject_cast<QLabel*>(w)) {
+                    const int height = label->wordWrap() ? label->heightForWidth(label->width())
+                                                         : label->sizeHint().height();
+                    if (height > label->height() ||
+                        (!label->wordWrap() && label->sizeHint().width() > label->width()))
+                        overflowing << name + ": " + label->text();
+                    // One word wider than the label would be cut (Japanese
+                    // wraps between any two characters).
+                    for (const QString& word : label->text().split(QLatin1Char(' ')))
+                        if (!HasJapanese(word) &&
+                            label->fontMetrics().horizontalAdvance(word) > label->width())
+                            overflowing << name + ": " + word;
+                } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+                    if (radio->sizeHint().width() > radio->width())
+                        overflowing << name + ": " + radio->text();
+                } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+                    QString text = button->text();
+                    text.remove(QLatin1Char('&'));
+                    if (button->fontMetrics().horizontalAdvance(text) > button->width() - 4)
+                        overflowing << name + ": " + text;
+                } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                    if (group->fontMetrics().horizontalAdvance(group->title()) >
+                        group->width() - 12)
+                        overflowing << name + ": " + group->title();
+                }
+            }
+        };
+        WithModal([] { plat::qt::Window()->MenuAction(CmdOptions)->trigger(); }, look);
+        WithModal([] { NameEntryDialog(); }, look);
+        QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QLatin1Char('\n'))));
+    }
+
+    // The window, its menu, the dialogs, the status bar, 成績, About and the
+    // help speak the run's language: in English no Japanese text is left.
+    void speaksThePlayersLanguage() {
+        if (ExpectedLanguage().isEmpty())
+            QSKIP("this run does not say which language to expect");
+        plat::qt::ClearPostedQuit();
+        const bool english = InEnglish();
+        QCOMPARE(plat::qt::TranslationName(), english ? QString("en") : QString());
+        auto expect = [english](const char* en, const char* ja) {
+            return QString::fromUtf8(english ? en : ja);
+        };
+        QCOMPARE(Main()->windowTitle(), expect("Perunoka", "ペルノカ"));
+        QAction* options = plat::qt::Window()->MenuAction(CmdOptions);
+        QCOMPARE(options->text(), expect("&Options", "オプション(&O)"));
+        UpdateDifficultyPane();
+        QCOMPARE(plat::qt::Window()->Status()->Text(3), expect("Level: Normal", "難易度 : 普通"));
+
+        QStringList texts;
+        for (QAction* menu : Main()->menuBar()->actions()) {
+            texts << menu->text();
+            for (QAction* item : menu->menu()->actions())
+                texts << item->text();
+        }
+        QString caption, historyTitle;
+        WithModal([options] { options->trigger(); },
+                  [&](QDialog* dialog) {
+                      caption = dialog->windowTitle();
+                      texts << TextsOf(dialog);
+                  });
+        QCOMPARE(caption, expect("Options", "オプション"));
+        WithModal([] { NameEntryDialog(); }, [&](QDialog* dialog) { texts << TextsOf(dialog); });
+        WithModal([] { plat::qt::Window()->MenuAction(CmdAbout)->trigger(); },
+                  [&](QDialog* dialog) { texts << TextsOf(dialog); });
+        // 成績 over a history with a line it cannot read, so that every
+        // figure shows.
+        WriteTextFile("qp_games.csv", "started,game,level,finished,seconds,rounds_ok,"
+                                      "rounds_wrong,rank\r\n"
+                                      "2026-12-01T20:00:00+09:00,1,1,1,420,30,2,5\r\n"
+                                      "not a row\r\n");
+        WithModal([] { plat::qt::Window()->MenuAction(CmdHistory)->trigger(); },
+                  [&](QDialog* dialog) {
+                      historyTitle = dialog->windowTitle();
+                      texts << TextsOf(dialog);
+                  },
+                  400);
+        QFile::remove("qp_games.csv");
+        QCOMPARE(historyTitle, expect("Training History", "成績"));
+        texts << QString::fromStdString(HistoryWindowFrame().saveCaption);
+        texts << QString::fromStdString(HistoryWindowFrame().loadingText);
+        if (english)
+            QVERIFY2(JapaneseAmong(texts).isEmpty(), qPrintable(JapaneseAmong(texts)));
+    }
+
+    // The help opens in the player's language: in English the English file
+    // beside the Japanese one, with no Japanese in it.
+    void helpSpeaksThePlayersLanguage() {
+        if (!InEnglish())
+            QSKIP("the Japanese help is checked by helpViewerShowsTheFileOrSaysItIsMissing");
+        QFile::remove("Qp_help.hlp");
+        QFile::remove("Qp_help_en.hlp");
+        QVERIFY(QFile::copy(PERUNOKA_SOURCE_DIR "/resources/help/Qp_help.hlp", "Qp_help.hlp"));
+        plat::OpenHelp("Qp_help_missing.hlp");
+        auto* viewer = Main()->findChild<QTextBrowser*>();
+        QVERIFY(viewer);
+        QVERIFY(viewer->toPlainText().contains("not found"));
+        QVERIFY(
+            QFile::copy(PERUNOKA_SOURCE_DIR "/resources/help/Qp_help_en.hlp", "Qp_help_en.hlp"));
+        plat::OpenHelp("Qp_help.hlp");
+        QVERIFY(viewer->toPlainText().contains("How to play"));
+        QCOMPARE(viewer->windowTitle(), QString("Perunoka Help"));
+        QVERIFY2(!HasJapanese(viewer->toPlainText()), qPrintable(viewer->toPlainText()));
+        viewer->close();
+    }
+
+    // Qt's own strings (standard buttons, the file dialog) speak the game's
+    // language: Japanese in Japanese, Qt's own English in English.
+    void qtsOwnStringsSpeakTheGamesLanguage() {
+        if (ExpectedLanguage().isEmpty())
+            QSKIP("this run does not say which language to expect");
+        if (!InEnglish() &&
+            !QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm"))
+            QSKIP("Qt's Japanese translation is not installed (qt6-translations-l10n)");
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QString cancel = buttons.button(QDialogButtonBox::Cancel)->text();
+        cancel.remove(QLatin1Char('&'));
+        QFileDialog files(nullptr, QString(), QString(), QString());
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        auto* fileName = files.findChild<QLabel*>("fileNameLabel");
+        QVERIFY(fileName);
+        if (InEnglish()) {
+            QCOMPARE(cancel, QString("Cancel"));
+            QVERIFY2(!HasJapanese(fileName->text()), qPrintable(fileName->text()));
+        } else {
+            QVERIFY2(cancel != QString("Cancel") && HasJapanese(cancel), qPrintable(cancel));
+            QVERIFY2(HasJapanese(fileName->text()), qPrintable(fileName->text()));
+        }
+    }
+
+    // F1 opens the help as its menu item does; Escape and Ctrl+W close it.
+    // Ctrl+Q is the exit item's key (stop_signal_test presses it).
+    void keysOpenAndCloseTheHelp() {
+        QCOMPARE(plat::qt::Window()->MenuAction(CmdExit)->shortcut(), QKeySequence("Ctrl+Q"));
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        const auto viewer = [] {
+            QTextBrowser* found = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* browser = qobject_cast<QTextBrowser*>(top); browser && top->isVisible())
+                    found = browser;
+            return found;
+        };
+        for (const QKeySequence& close : {QKeySequence(Qt::Key_Escape), QKeySequence("Ctrl+W")}) {
+            QVERIFY(!viewer());
+            Main()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Main()));
+            QTest::keyClick(Main(), Qt::Key_F1);
+            QTRY_VERIFY(viewer());
+            // Platform: offscreen, the window the key was pressed in stays
+            // active; a desktop makes the new window active.
+            viewer()->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(viewer()));
+            QTest::keySequence(viewer(), close);
+            QTRY_VERIFY2(!viewer(), qPrintable(close.toString()));
         }
     }
 
