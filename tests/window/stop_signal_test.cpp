@@ -4,6 +4,8 @@
 // case runs in a process of its own (this program again, with --child), which
 // starts the game as main() does, opens the window and says so on its output;
 // the test then sends the signal from outside, as a desktop's logout would.
+// Ctrl+Q, the exit item's key, ends it the same way, pressed in the child.
+#include "app/shell.h"
 #include "app/window.h"
 #include "records/name_dialog.h"
 #include "tests/window/window_support.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -47,6 +51,10 @@ bool WindowIsUp() {
         return modal && modal->windowTitle() == QString::fromUtf8("オプション");
     if (which == "name")
         return modal && modal->findChild<QLineEdit*>("control430");
+    if (which == "none")
+        return true;
+    if (which == "game")
+        return !idleMode;
     if (which == "help") {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (qobject_cast<QTextBrowser*>(top) && top->isVisible())
@@ -84,10 +92,32 @@ void OpenTheWindow() {
         MenuItem("トピックの検索(&H)")->trigger();
     else if (which == "name")
         NameEntryDialog(); // as after a game that placed
+    else if (which == "game")
+        MenuItem("開始(&S)")->trigger();
+}
+
+// Presses Ctrl+Q in the main window, as the player would, once the parent
+// asks for it with a line on the input.
+void PressCtrlQOnRequest() {
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+    QObject::connect(input, &QSocketNotifier::activated, input, [input] {
+        char line[16];
+        if (read(STDIN_FILENO, line, sizeof line) <= 0)
+            return;
+        input->setEnabled(false);
+        QWidget* main = MainWindowWidget();
+        // A key goes to the active window only; without a window manager
+        // nothing makes it active but this.
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main))
+            std::fprintf(stderr, "the main window did not become active\n");
+        QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    });
 }
 
 void CreateThenOpen() {
     OnCreate();
+    PressCtrlQOnRequest();
     QTimer::singleShot(300, OpenTheWindow);
 }
 
@@ -164,6 +194,27 @@ class StopSignalTest : public QObject {
     void stopSignalEndsEveryWindow() {
         QFETCH(QString, window);
         QFETCH(int, signal);
+        EndsAndSavesOnce(
+            window, [signal](QProcess& program) { ::kill(pid_t(program.processId()), signal); });
+    }
+
+    // Ctrl+Q on the idle screen and during a game quits as the exit item
+    // does: the records saved once, and 0.
+    void ctrlQQuitsAsExitDoes_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addRow("idle") << QString("none");
+        QTest::addRow("game") << QString("game");
+    }
+
+    void ctrlQQuitsAsExitDoes() {
+        QFETCH(QString, window);
+        EndsAndSavesOnce(window, [](QProcess& program) { program.write("quit\n"); });
+    }
+
+  private:
+    // Starts the child with `window` open, ends it with `end` and requires
+    // one save of the records and exit code 0.
+    void EndsAndSavesOnce(const QString& window, const std::function<void(QProcess&)>& end) {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QByteArray marked = MarkedRecords();
@@ -184,7 +235,7 @@ class StopSignalTest : public QObject {
             program.waitForReadyRead(int(open.remainingTime()));
         QCOMPARE(program.readLine().trimmed(), QByteArray("up"));
 
-        ::kill(pid_t(program.processId()), signal);
+        end(program);
         QVERIFY2(program.waitForFinished(5000), "the window kept the program running");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
