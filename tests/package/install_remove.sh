@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The package on a clean Debian 12: a minimal root made with debootstrap,
 # the .deb installed there with apt, which must pull in every library, font
-# and plugin the game needs. A player starts the game from its menu entry on
-# an X server of the host's and quits it with SIGTERM; removing and purging
-# the package must leave the player's records in place.
+# and plugin the game needs, Qt's Japanese translation among them. A player
+# starts the game from its menu entry on an X server of the host's, in
+# Japanese (no locale set) and then in English (LANG=en_US.UTF-8), and quits
+# it with SIGTERM; removing and purging the package must leave the player's
+# records in place.
 #   install_remove.sh PACKAGE.deb
 # Runs as root, and needs Debian's archive.
 set -uo pipefail
@@ -43,6 +45,10 @@ in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")"
   { tail -20 "$root/tmp/install.log"; fail "the package did not install"; }
 missing=$(in_root ldd /usr/games/perunoka | grep 'not found')
 [ -z "$missing" ] || fail "libraries missing after the install: $missing"
+for file in /usr/share/perunoka/translations/perunoka_en.qm /usr/share/perunoka/Qp_help.hlp \
+  /usr/share/perunoka/Qp_help_en.hlp /usr/share/qt6/translations/qtbase_ja.qm; do
+  [ -s "$root$file" ] || fail "$file is not installed"
+done
 
 # The host's X server, its socket shared with the root.
 source "$here/../support/xvfb.sh"
@@ -59,25 +65,34 @@ command=${exec_line%% %*}
 in_root useradd --create-home player || fail "no player account"
 records=/home/player/.local/share/perunoka/qp_data.dat
 
-echo "starting the game as the menu entry does: $exec_line"
-chroot --userspec=player:player "$root" env -i HOME=/home/player DISPLAY="$DISPLAY" \
-  PATH=/usr/local/bin:/usr/bin:/bin:/usr/games QT_QPA_PLATFORM=xcb "$command" &
-game=$!
-pids+=($game)
-window_up() {
-  local win
-  win=$(xdotool search --onlyvisible --class '^perunoka$' 2>/dev/null | head -n 1)
-  # xprop writes the Japanese title as itself only in a UTF-8 locale.
-  [ -n "$win" ] && LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_NAME | grep -q '"ペルノカ"'
+# play_once TITLE [VARIABLE=VALUE...]: starts the game as the menu entry
+# does, with the environment given, waits for its window under TITLE and
+# ends it with SIGTERM, which must save the records.
+play_once() {
+  local title=$1
+  shift
+  echo "starting the game as the menu entry does: $exec_line $*"
+  chroot --userspec=player:player "$root" env -i HOME=/home/player DISPLAY="$DISPLAY" \
+    PATH=/usr/local/bin:/usr/bin:/bin:/usr/games QT_QPA_PLATFORM=xcb "$@" "$command" &
+  game=$!
+  pids+=($game)
+  window_up() {
+    local win
+    win=$(xdotool search --onlyvisible --class '^perunoka$' 2>/dev/null | head -n 1)
+    # xprop writes the Japanese title as itself only in a UTF-8 locale.
+    [ -n "$win" ] && LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_NAME | grep -q "\"$title\""
+  }
+  poll window_up || fail "no window titled $title"
+  [ -f "$root$records" ] || fail "no records file in the player's data folder"
+  kill -TERM "$game"
+  wait "$game"
+  status=$?
+  [ "$status" -eq 0 ] || fail "the game ended with status $status after SIGTERM"
+  echo "the window came up as $title; SIGTERM saved $records"
 }
-poll window_up || fail "no window titled ペルノカ"
-[ -f "$root$records" ] || fail "no records file in the player's data folder"
-kill -TERM "$game"
-wait "$game"
-status=$?
-[ "$status" -eq 0 ] || fail "the game ended with status $status after SIGTERM"
+play_once ペルノカ
+play_once Perunoka LANG=en_US.UTF-8
 saved=$(md5sum <"$root$records")
-echo "the window came up; SIGTERM saved $records"
 
 in_root apt-get purge -y -qq perunoka >/dev/null 2>&1 || fail "the package did not purge"
 [ ! -e "$root/usr/games/perunoka" ] || fail "the program is still there after the purge"
