@@ -17,6 +17,7 @@
 #include "platform/api/background.h"
 #include "platform/api/clock.h"
 #include "platform/api/main_window.h"
+#include "platform/api/text.h"
 #include "platform/api/timers.h"
 
 #include <algorithm>
@@ -105,17 +106,20 @@ std::string Percent(const Tally& tally) {
 }
 
 void ShowPanes() {
-    plat::SetStatusText(PaneTrial, "試行 : " + std::to_string(trialsDone + 1) + " / " +
-                                       std::to_string(block.trials));
+    plat::SetStatusText(
+        PaneTrial, plat::Format(plat::Translate("FlashBlock", "試行 : %1 / %2"),
+                                {std::to_string(trialsDone + 1), std::to_string(block.trials)}));
     plat::SetStatusText(PaneTask, row.task == FlashTask::Hold
                                       ? std::to_string(row.holdMs) + " ms"
-                                      : "マスキング " + std::to_string(row.numerals.size()));
+                                      : plat::Format(plat::Translate("FlashBlock", "マスキング %1"),
+                                                     {std::to_string(row.numerals.size())}));
     int ok = maskTally.ok, trials = maskTally.trials;
     for (const Tally& tally : holdTally) {
         ok += tally.ok;
         trials += tally.trials;
     }
-    plat::SetStatusText(PaneRight, "正解 : " + std::to_string(ok) + " / " + std::to_string(trials));
+    plat::SetStatusText(PaneRight, plat::Format(plat::Translate("FlashBlock", "正解 : %1 / %2"),
+                                                {std::to_string(ok), std::to_string(trials)}));
 }
 
 void StartTrial() {
@@ -315,7 +319,7 @@ const std::vector<int>& FlashTrialNumerals() {
 }
 
 std::string FlashBlockSummary() {
-    std::string text = "ブロックの結果";
+    std::string text = plat::Translate("FlashBlock", "ブロックの結果");
     for (std::size_t h = 0; h < std::size(FlashHolds); ++h) {
         if (holdTally[h].trials == 0)
             continue;
@@ -323,8 +327,9 @@ std::string FlashBlockSummary() {
         text.append(Percent(holdTally[h]));
     }
     if (maskTally.trials > 0) {
-        text.append("\nマスキング（数字 ").append(std::to_string(block.maskNumerals));
-        text.append(" 個） : ").append(Percent(maskTally));
+        text.append("\n").append(
+            plat::Format(plat::Translate("FlashBlock", "マスキング（数字 %1 個） : %2"),
+                         {std::to_string(block.maskNumerals), Percent(maskTally)}));
     }
     return text;
 }

@@ -9,6 +9,80 @@
     </message>
 </context>
 <context>
+    <name>FlashBlock</name>
+    <message>
+        <source>試行 : %1 / %2</source>
+        <translation>Trial: %1 / %2</translation>
+    </message>
+    <message>
+        <source>マスキング %1</source>
+        <translation>Masked %1</translation>
+    </message>
+    <message>
+        <source>正解 : %1 / %2</source>
+        <translation>Right: %1 / %2</translation>
+    </message>
+    <message>
+        <source>ブロックの結果</source>
+        <translation>The block&apos;s results</translation>
+    </message>
+    <message>
+        <source>マスキング（数字 %1 個） : %2</source>
+        <translation>Masked (%1 numerals): %2</translation>
+    </message>
+</context>
+<context>
+    <name>FlashDialog</name>
+    <message>
+        <source>時間を限って見る（数字 5 個）</source>
+        <translation>Fixed hold (5 numerals)</translation>
+    </message>
+    <message>
+        <source>3 つを混ぜる</source>
+        <translation>The three mixed</translation>
+    </message>
+    <message>
+        <source>最初に触れるまで見る</source>
+        <translation>Masked at the first touch</translation>
+    </message>
+    <message>
+        <source>数字 5 個</source>
+        <translation>5 numerals</translation>
+    </message>
+    <message>
+        <source>数字 6 個</source>
+        <translation>6 numerals</translation>
+    </message>
+    <message>
+        <source>数字 7 個</source>
+        <translation>7 numerals</translation>
+    </message>
+    <message>
+        <source>数字 8 個</source>
+        <translation>8 numerals</translation>
+    </message>
+    <message>
+        <source>数字 9 個</source>
+        <translation>9 numerals</translation>
+    </message>
+    <message>
+        <source>1 ブロックの試行数</source>
+        <translation>Trials in a block</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>瞬間記憶課題</source>
+        <translation>Flash Memory Task</translation>
+    </message>
+</context>
+<context>
     <name>HallOfFame</name>
     <message>
         <source>You</source>
@@ -188,6 +262,10 @@ Close it, then start Perunoka again.</translation>
     <message>
         <source>数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム</source>
         <translation>Memory training for the positions of numbers  © the Perunoka developers</translation>
+    </message>
+    <message>
+        <source>瞬間記憶課題(&amp;M)...</source>
+        <translation>Flash &amp;Memory Task...</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "app/window.h"
+#include "flash/flash_dialog.h"
 #include "idle/idle_frame.h"
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
@@ -520,7 +521,7 @@ class WindowTest : public QObject {
         }
     }
 
-    // Every text of both dialogs shows whole inside its control, in the
+    // Every text of the dialogs shows whole inside its control, in the
     // language the run is in.
     void dialogTextsFitTheirControls() {
         QStringList overflowing;
@@ -556,6 +557,7 @@ class WindowTest : public QObject {
         };
         WithModal([] { plat::qt::Window()->MenuAction(CmdOptions)->trigger(); }, look);
         WithModal([] { NameEntryDialog(); }, look);
+        WithModal([] { FlashDialog(); }, look);
         QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QLatin1Char('\n'))));
     }
 
@@ -590,6 +592,7 @@ class WindowTest : public QObject {
                   });
         QCOMPARE(caption, expect("Options", "オプション"));
         WithModal([] { NameEntryDialog(); }, [&](QDialog* dialog) { texts << TextsOf(dialog); });
+        WithModal([] { FlashDialog(); }, [&](QDialog* dialog) { texts << TextsOf(dialog); });
         WithModal([] { plat::qt::Window()->MenuAction(CmdAbout)->trigger(); },
                   [&](QDialog* dialog) { texts << TextsOf(dialog); });
         // 成績 over a history with a line it cannot read, so that every
