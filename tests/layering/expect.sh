@@ -11,7 +11,8 @@ shift
 failed=0
 for probe in "$@"; do
   target=${probe%%|*} header=${probe#*|}
-  output=$(cmake --build "$build" --target "$target" 2>&1)
+  # The compiler's own words, which a Japanese locale translates.
+  output=$(LC_ALL=C LANGUAGE= cmake --build "$build" --target "$target" 2>&1)
   status=$?
   if [ -z "$header" ]; then
     if [ $status -ne 0 ]; then
