@@ -2,7 +2,6 @@
 // The application object and the main loop. The loop is the program's own, so
 // that the idle hook runs before every wait; a menu that is open or a modal
 // dialog (which runs a loop of its own) keeps the hook from running.
-#include "platform/api/text.h"
 #include "platform/font_faces.h"
 #include "platform/qt/display_wait.h"
 #include "platform/qt/language.h"
@@ -92,8 +91,9 @@ static void ConfigureApplication() {
 
 void OpenMainWindow(const WindowDesc& desc, const WindowHandlers& h) {
     LoadTranslations();
-    QApplication::setApplicationDisplayName(
-        QString::fromStdString(Translate(desc.textContext, desc.title)));
+    // No display name: Qt would add it to every other window's title on
+    // X11 and Wayland ("オプション — ペルノカ"), where each dialog's caption
+    // is its own.
     ConfigureApplication();
     HoldPaintsWhileTheDisplayStalls();
     handlers = h;
@@ -182,8 +182,9 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
 }
 
 void ShowMessage(const std::string& text) {
-    QMessageBox::warning(qt::Window(), QApplication::applicationDisplayName(),
-                         QString::fromStdString(text));
+    const QString title =
+        qt::Window() ? qt::Window()->windowTitle() : QApplication::applicationName();
+    QMessageBox::warning(qt::Window(), title, QString::fromStdString(text));
 }
 
 void PostQuit(int code) {

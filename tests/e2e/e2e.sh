@@ -172,6 +172,10 @@ menu_opens alt+k
 xdotool key --window "$win" o
 options_shown() { dialog=$(xdotool search --onlyvisible --name 'オプション' | head -n 1); [ -n "$dialog" ]; }
 poll options_shown || fail "no options dialog"
+# Its title bar reads its own caption, with nothing of the program's name added.
+title=$(xprop -id "$dialog" _NET_WM_NAME)
+[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "オプション"' ] ||
+  fail "the options dialog's title is $title"
 xdotool windowactivate --sync "$dialog" 2>/dev/null
 xdotool mousemove --window "$dialog" 44 40 click 1 # the slider's top: 易しい
 xdotool key --window "$dialog" Return

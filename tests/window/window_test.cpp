@@ -18,6 +18,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/x11_connection.h"
 #include "records/name_dialog.h"
+#include "records/options_dialog.h"
 #include "records/settings.h"
 #include "resources/menu.h"
 #include "tests/window/window_support.h"
@@ -56,6 +57,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QValueAxis>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -64,8 +66,10 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -127,6 +131,52 @@ void DrawChange(int n) {
         plat::GetStockObject(n % 2 ? plat::StockBrush::Black : plat::StockBrush::White));
     plat::PatBlt(0, 0, 40, 40);
     plat::InvalidateRect({0, 0, 40, 40});
+}
+
+// The title the window manager is given for `widget`'s window, which its
+// title bar shows: Qt's own title where there is no X server.
+QString ShownTitle(QWidget* widget) {
+    xcb_connection_t* c = plat::qt::X11Connection();
+    if (!c)
+        return widget->windowHandle()->title();
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return found;
+    };
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, xcb_window_t(widget->windowHandle()->winId()),
+                                                atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
+                               nullptr);
+    QString title;
+    if (reply)
+        title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                  xcb_get_property_value_length(reply));
+    free(reply);
+    return title;
+}
+
+// Runs `open`, which opens a modal window, and `inside` on that window once
+// it is up; `inside` must close it. Nothing is left to look after `open`.
+template <typename Open, typename Inside> void WithModalWindow(Open open, Inside inside) {
+    auto look = std::make_shared<std::function<void(int)>>();
+    auto opened = std::make_shared<bool>(false);
+    *look = [look, opened, inside](int triesLeft) {
+        if (*opened)
+            return;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            *opened = true;
+            inside(modal);
+        } else if (triesLeft > 0) {
+            QTimer::singleShot(20, [look, triesLeft] { (*look)(triesLeft - 1); });
+        }
+    };
+    QTimer::singleShot(0, [look] { (*look)(100); });
+    open();
+    *opened = true;
 }
 
 // Takes the stop signals' bytes, which the event loop would take as a
@@ -760,6 +810,31 @@ class WindowTest : public QObject {
         QCOMPARE(laterInDialog, inDialog);
         QVERIFY(afterDialog != laterInDialog);
         QCOMPARE(currentLevel, 2);
+    }
+
+    // Each dialog's title bar shows its own caption, with nothing of the
+    // program's name added to it.
+    void dialogsShowTheirOwnCaptions() {
+        plat::qt::ClearPostedQuit(); // the options test ended its loop with one
+        const struct {
+            const char* caption;
+            void (*open)();
+        } dialogs[] = {
+            {"オプション", [] { OptionsDialog(nullptr); }},
+            {"殿堂", NameEntryDialog},
+            {"バージョン情報", [] { plat::ShowAbout("ペルノカ", "-"); }},
+            {"成績", [] { MenuItem("成績(&R)...")->trigger(); }},
+        };
+        for (const auto& d : dialogs) {
+            QString title = QStringLiteral("(no window)"), shown;
+            WithModalWindow(d.open, [&](QWidget* window) {
+                title = window->windowTitle();
+                shown = ShownTitle(window);
+                static_cast<QDialog*>(window)->reject();
+            });
+            QCOMPARE(title, QString::fromUtf8(d.caption));
+            QCOMPARE(shown, QString::fromUtf8(d.caption));
+        }
     }
 
     // 成績 opens from the idle screen over a prepared history: three charts
