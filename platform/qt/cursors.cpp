@@ -3,8 +3,13 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+
+#include <cmath>
+#include <map>
+#include <utility>
 
 #include "resources/art/q_cursor1.xpm"
 #include "resources/art/q_cursor2.xpm"
@@ -14,13 +19,39 @@
 namespace plat::qt {
 
 namespace {
+
+// Between the toes and the pad, in the artwork's pixels.
 constexpr int HotX = 15, HotY = 13;
+
+// The artwork at `ratio` device pixels to its pixel: doubled pixel for pixel
+// at a whole ratio, so that it looks as it does at 100 %, and smoothed at
+// any other.
+QCursor ScaledPaw(const char* const* art, qreal ratio) {
+    const QPixmap original(art);
+    const int size = int(std::lround(original.width() * ratio));
+    const bool whole = ratio == std::round(ratio);
+    QPixmap pixmap = original.scaled(size, size, Qt::IgnoreAspectRatio,
+                                     whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    // Platform: Qt's X11 back end hands the hot spot to the server as it is,
+    // in the pixmap's own pixels; the others (Wayland) take it in the
+    // window's, as QCursor documents it.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return QCursor(pixmap, int(std::lround(HotX * ratio)), int(std::lround(HotY * ratio)));
+    return QCursor(pixmap, HotX, HotY);
 }
 
-QCursor PawCursor(CursorId which) {
-    static const QCursor up(QPixmap(Q_Cursor1), HotX, HotY);
-    static const QCursor down(QPixmap(Q_Cursor2), HotX, HotY);
-    return which == CursorId::PawDown ? down : up;
+} // namespace
+
+QCursor PawCursor(CursorId which, qreal ratio) {
+    static std::map<std::pair<CursorId, qreal>, QCursor> made;
+    const auto key = std::make_pair(which, ratio);
+    auto found = made.find(key);
+    if (found == made.end())
+        found =
+            made.emplace(key, ScaledPaw(which == CursorId::PawDown ? Q_Cursor2 : Q_Cursor1, ratio))
+                .first;
+    return found->second;
 }
 
 QIcon AppIcon() {

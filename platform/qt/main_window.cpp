@@ -59,8 +59,21 @@ BoardWidget::BoardWidget(int width, int height, QWidget* parent) : QWidget(paren
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setCursor(PawCursor(CursorId::PawUp));
-    setProperty("pawCursor", int(CursorId::PawUp));
+    ShowPaw(CursorId::PawUp);
+}
+
+void BoardWidget::ShowPaw(CursorId paw) {
+    paw_ = paw;
+    setCursor(PawCursor(paw, devicePixelRatioF()));
+    setProperty("pawCursor", int(paw));
+}
+
+bool BoardWidget::event(QEvent* event) {
+    // Platform: Qt tells the widgets of a window that moved to another screen
+    // with this event; the paw follows the new screen's resolution.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        ShowPaw(paw_);
+    return QWidget::event(event);
 }
 
 bool BoardWidget::OnBoard(const QPoint& p) const {
@@ -318,10 +331,8 @@ void SetCursor(CursorId cursor) {
     if (!qt::Window())
         return;
     qt::BoardWidget* board = qt::Window()->Board();
-    if (board->property("pawCursor").toInt() == int(cursor))
-        return;
-    board->setCursor(qt::PawCursor(cursor));
-    board->setProperty("pawCursor", int(cursor));
+    if (board->property("pawCursor").toInt() != int(cursor))
+        board->ShowPaw(cursor);
 }
 
 namespace backend {

@@ -59,8 +59,11 @@ class BoardWidget : public QWidget {
     // Whether the display server confirmed it (see plat::LastPresentConfirmed).
     bool LastPresentConfirmed() const;
     QPaintEngine* paintEngine() const override;
+    // Shows the paw at the resolution of the screen the board is on.
+    void ShowPaw(CursorId paw);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -80,6 +83,7 @@ class BoardWidget : public QWidget {
     bool heldBack_ = false; // a flush since the last wait left parts unpainted
     std::uint32_t lastPresentTick_ = 0;
     bool lastPresentConfirmed_ = true;
+    CursorId paw_ = CursorId::PawUp;
 };
 
 class StatusBarWidget : public QWidget {
@@ -119,8 +123,9 @@ class MainWindow : public QMainWindow {
 
 MainWindow* Window();
 
-// Cursors made from the artwork in resources/.
-QCursor PawCursor(CursorId which);
+// Cursors made from the artwork in resources/, at `ratio` device pixels to
+// the window's pixel.
+QCursor PawCursor(CursorId which, qreal ratio);
 QIcon AppIcon();
 
 // SIGTERM, SIGINT and SIGHUP close the window from the event loop.

@@ -60,6 +60,10 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include "resources/art/q_cursor1.xpm"
+#include "resources/art/q_cursor2.xpm"
 
 #include <atomic>
 #include <chrono>
@@ -338,9 +342,64 @@ class WindowTest : public QObject {
         QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier, QPoint(210, 210));
         QVERIFY(!buttonDown);
         QCOMPARE(Paw(), 0);
-        // The paw's hot spot sits between the toes and the pad.
-        QCOMPARE(board->cursor().hotSpot(), QPoint(15, 13));
-        QCOMPARE(board->cursor().pixmap().size(), QSize(32, 32));
+    }
+
+    // The paw is as large on the screen as the window's other parts: at
+    // 200 % it is the 32-pixel artwork doubled, and its hot spot, between
+    // the toes and the pad, is where the artwork's is. On X11 it is read back
+    // from the server, as the pointer shows it over the board.
+    void pawCursorScalesWithTheScreen() {
+        const qreal ratio = Board()->devicePixelRatioF();
+        const int size = int(std::lround(32 * ratio));
+        const QPoint wantedHot(int(std::lround(15 * ratio)), int(std::lround(13 * ratio)));
+        const struct {
+            plat::CursorId paw;
+            const char* const* art;
+        } paws[] = {{plat::CursorId::PawDown, Q_Cursor2}, {plat::CursorId::PawUp, Q_Cursor1}};
+        for (const auto& p : paws) {
+            plat::SetCursor(p.paw);
+            QImage shown;
+            QPoint hot;
+            if (xcb_connection_t* c = plat::qt::X11Connection()) {
+                // Qt gives the window the board's cursor once it has seen
+                // the pointer come onto the board.
+                QCursor::setPos(Board()->mapToGlobal(QPoint(300, 200)));
+                free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+                QElapsedTimer waited;
+                waited.start();
+                do {
+                    QTest::qWait(20);
+                    xcb_xfixes_get_cursor_image_reply_t* image = xcb_xfixes_get_cursor_image_reply(
+                        c, xcb_xfixes_get_cursor_image(c), nullptr);
+                    QVERIFY(image);
+                    shown = QImage(reinterpret_cast<const uchar*>(
+                                       xcb_xfixes_get_cursor_image_cursor_image(image)),
+                                   image->width, image->height, QImage::Format_ARGB32_Premultiplied)
+                                .copy();
+                    hot = QPoint(image->xhot, image->yhot);
+                    free(image);
+                } while ((shown.size() != QSize(size, size) || hot != wantedHot) &&
+                         waited.elapsed() < 2000);
+            } else {
+                const QCursor cursor = Board()->cursor();
+                QCOMPARE(cursor.pixmap().devicePixelRatio(), ratio);
+                shown = cursor.pixmap().toImage();
+                hot = cursor.hotSpot() * ratio;
+            }
+            QCOMPARE(shown.size(), QSize(size, size));
+            QCOMPARE(hot, wantedHot);
+            // Pixel for pixel the artwork's, at a whole ratio.
+            if (ratio != std::round(ratio))
+                continue;
+            const QImage art = QPixmap(p.art).toImage();
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const QRgb want = art.pixel(int(x / ratio), int(y / ratio));
+                    const QRgb got = shown.pixel(x, y);
+                    if (qAlpha(want) != qAlpha(got) || (qAlpha(want) && qGray(want) != qGray(got)))
+                        QFAIL(qPrintable(QString("cursor pixel (%1, %2)").arg(x).arg(y)));
+                }
+        }
     }
 
     void rightButtonIsSwallowed() {
