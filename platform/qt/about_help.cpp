@@ -75,7 +75,9 @@ void ShowAbout(const std::string& appText, const std::string& notice) {
     auto* layout = new QVBoxLayout(&box);
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(&box);
-    icon->setPixmap(qt::AppIcon().pixmap(32, 32));
+    // At the screen's resolution: at 200 % the 64-pixel picture, not the
+    // 32-pixel one stretched.
+    icon->setPixmap(qt::AppIcon().pixmap(QSize(32, 32), box.devicePixelRatioF()));
     icon->setAlignment(Qt::AlignTop);
     auto* text = new QLabel(&box);
     text->setText(QStringLiteral("<b>%1</b><br>%2")

@@ -55,10 +55,14 @@ QCursor PawCursor(CursorId which, qreal ratio) {
 }
 
 QIcon AppIcon() {
+    // The pixel-drawn pictures at their own sizes, the smooth ones above them:
+    // Qt picks the smallest that covers a size in device pixels.
     static const QIcon icon = [] {
         QIcon i;
         i.addPixmap(QPixmap(Q_icon_16));
         i.addPixmap(QPixmap(Q_icon_32));
+        for (int size : {48, 64, 128})
+            i.addFile(QStringLiteral(":/art/perunoka-%1.png").arg(size), QSize(size, size));
         return i;
     }();
     return icon;

@@ -64,6 +64,7 @@
 
 #include "resources/art/q_cursor1.xpm"
 #include "resources/art/q_cursor2.xpm"
+#include "resources/art/q_icon_32.xpm"
 
 #include <atomic>
 #include <chrono>
@@ -894,6 +895,30 @@ class WindowTest : public QObject {
             QCOMPARE(title, QString::fromUtf8(d.caption));
             QCOMPARE(shown, QString::fromUtf8(d.caption));
         }
+    }
+
+    // The About box's icon is drawn for the screen: the 32-pixel picture at
+    // 100 %, and the 64-pixel one at 200 %, not the small one stretched.
+    void aboutIconIsTheArtworkForTheScreen() {
+        QPixmap shown;
+        WithModalWindow([] { plat::ShowAbout("ペルノカ", "-"); },
+                        [&](QWidget* box) {
+                            for (QLabel* label : box->findChildren<QLabel*>())
+                                if (!label->pixmap().isNull())
+                                    shown = label->pixmap();
+                            static_cast<QDialog*>(box)->reject();
+                        });
+        const qreal ratio = Main()->devicePixelRatioF();
+        if (ratio != 1 && ratio != 2)
+            QSKIP("the artwork has pictures for 100 % and 200 %");
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        QCOMPARE(shown.size(), QSize(32, 32) * ratio);
+        const QImage art =
+            ratio == 1
+                ? QPixmap(Q_icon_32).toImage()
+                : QImage(QStringLiteral(PERUNOKA_SOURCE_DIR "/resources/art/perunoka-64.png"));
+        QVERIFY(shown.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                art.convertToFormat(QImage::Format_ARGB32));
     }
 
     // 成績 opens from the idle screen over a prepared history: three charts
