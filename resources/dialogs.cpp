@@ -29,7 +29,7 @@ const plat::DialogControl NameControls[] = {
     {ControlKind::GroupBox, IdNameGroup, TableText("NameDialog", "名前"), 8, 3, 74, 75},
     {ControlKind::Edit, IdNameEdit, "", 15, 23, 60, 10},
     {ControlKind::CentredText, IdNamePrompt,
-     TableText("NameDialog", "　あなたのお名前を、ローマ字半角で入力して下さい （例　min min）"),
+     TableText("NameDialog", "あなたのお名前を、\nローマ字半角で\n入力して下さい\n（例　min min）"),
      16, 43, 59, 33},
     {ControlKind::PushButton, plat::IdOk, TableText("NameDialog", "OK"), 88, 50, 45, 12},
     {ControlKind::PushButton, plat::IdCancel, TableText("NameDialog", "キャンセル"), 88, 65, 45,

@@ -12,6 +12,8 @@
 
 namespace plat {
 
+// A centred text breaks its lines at its '\n's and, where a line is too long
+// for the control, between words, but never inside brackets.
 enum class ControlKind { GroupBox, CentredText, RadioButton, PushButton, Edit };
 
 // Positions and sizes are in dialog units of the dialog's font.

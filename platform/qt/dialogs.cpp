@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 
 #include <map>
@@ -78,6 +79,57 @@ class NameValidator : public QValidator {
     int bytes_;
     mutable QString accepted_; // the text as the field last took it
 };
+
+// The places `paragraph` may break at, as the language has them (Unicode's
+// line-breaking rules), that do not lie inside brackets.
+std::vector<qsizetype> BreaksOutsideBrackets(const QString& paragraph) {
+    std::vector<qsizetype> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
+    int depth = 0;
+    qsizetype scanned = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        for (; scanned < at; ++scanned) {
+            const QChar c = paragraph[scanned];
+            if (c == u'(' || c == u'（')
+                ++depth;
+            else if ((c == u')' || c == u'）') && depth > 0)
+                --depth;
+        }
+        if (depth == 0 || at == paragraph.size())
+            breaks.push_back(at);
+    }
+    return breaks;
+}
+
+// A centred text's lines: its own, and where one of them is wider than the
+// control, as many words of it a line as fit. Qt would also break at any
+// space, inside brackets too, and so split an example such as
+// 「（例　min min）」 in two; these lines break only where the language
+// allows and never inside brackets. A piece with no such place stays whole.
+QString BreakLines(const QString& text, const QFontMetrics& metrics, int width) {
+    auto shown = [](QString line) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        return line;
+    };
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        const std::vector<qsizetype> breaks = BreaksOutsideBrackets(paragraph);
+        qsizetype start = 0;
+        std::size_t next = 0;
+        do {
+            // The first place always, then every further one whose line fits.
+            qsizetype end = next < breaks.size() ? breaks[next++] : paragraph.size();
+            while (next < breaks.size() &&
+                   metrics.horizontalAdvance(shown(paragraph.mid(start, breaks[next] - start))) <=
+                       width)
+                end = breaks[next++];
+            lines << shown(paragraph.mid(start, end - start));
+            start = end;
+        } while (start < paragraph.size());
+    }
+    return lines.join(u'\n');
+}
 
 class TemplateDialog : public QDialog {
   public:
@@ -147,9 +199,10 @@ class TemplateDialog : public QDialog {
             widget->lower();
             break;
         case ControlKind::CentredText: {
-            auto* label = new QLabel(text, this);
+            auto* label = new QLabel(this);
             label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            label->setWordWrap(true);
+            label->setText(BreakLines(text, QFontMetrics(font()),
+                                      PxRect(c.x, c.y, c.width, c.height).width()));
             widget = label;
             break;
         }

@@ -275,8 +275,13 @@ Close it, then start Perunoka again.</translation>
         <translation>Name</translation>
     </message>
     <message>
-        <source>&#x3000;あなたのお名前を、ローマ字半角で入力して下さい （例&#x3000;min min）</source>
-        <translation>Enter your name in plain roman letters (e.g. min min)</translation>
+        <source>あなたのお名前を、
+ローマ字半角で
+入力して下さい
+（例&#x3000;min min）</source>
+        <translation>Enter your name
+in plain roman letters
+(e.g. min min)</translation>
     </message>
     <message>
         <source>OK</source>

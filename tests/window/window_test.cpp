@@ -10,6 +10,7 @@
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
 #include "platform/api/clock.h"
+#include "platform/api/dialog.h"
 #include "platform/api/main_window.h"
 #include "platform/api/timers.h"
 #include "platform/qt/display_wait.h"
@@ -55,6 +56,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTimer>
 #include <QValueAxis>
 #include <QWindow>
@@ -182,6 +184,39 @@ template <typename Open, typename Inside> void WithModalWindow(Open open, Inside
     QTimer::singleShot(0, [look] { (*look)(100); });
     open();
     *opened = true;
+}
+
+// The lines a label lays its text out in, as Qt breaks them, with whether
+// each fits the label's width.
+struct LaidOutLine {
+    QString text;
+    bool fits;
+};
+QList<LaidOutLine> LaidOutLines(const QLabel* label) {
+    QString text = label->text();
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<LaidOutLine> lines;
+    const int width = label->contentsRect().width();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString shown = text.mid(line.textStart(), line.textLength());
+        shown.remove(QChar::LineSeparator);
+        lines.append({shown.trimmed(), line.naturalTextWidth() <= width});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QString Joined(const QList<LaidOutLine>& lines) {
+    QStringList texts;
+    for (const LaidOutLine& line : lines)
+        texts << line.text + (line.fits ? "" : " (too wide)");
+    return texts.join(u'|');
 }
 
 // Takes the stop signals' bytes, which the event loop would take as a
@@ -795,6 +830,71 @@ class WindowTest : public QObject {
             QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(viewer()));
             QTest::keySequence(viewer(), close);
             QTRY_VERIFY2(!viewer(), qPrintable(close.toString()));
+        }
+    }
+
+    // The name prompt breaks its lines between phrases and keeps the example
+    // 「（例　min min）」 whole; each line fits, and all of them show.
+    void namePromptBreaksBetweenPhrases() {
+        QList<LaidOutLine> lines;
+        int laidOutHeight = 0, room = 0;
+        WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
+            auto* prompt = dialog->findChild<QLabel*>("control413");
+            if (prompt) {
+                lines = LaidOutLines(prompt);
+                laidOutHeight = int(lines.size()) * QFontMetrics(prompt->font()).lineSpacing();
+                room = prompt->contentsRect().height();
+            }
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QCOMPARE(
+            Joined(lines),
+            QString::fromUtf8("あなたのお名前を、|ローマ字半角で|入力して下さい|（例　min min）"));
+        QVERIFY2(laidOutHeight <= room,
+                 qPrintable(QString("%1 of %2").arg(laidOutHeight).arg(room)));
+    }
+
+    // A centred text too long for its line breaks where the language lets
+    // it, but never inside brackets, whatever the language.
+    void centredTextKeepsBracketsWhole() {
+        const char* const texts[] = {
+            "あなたのお名前を、ローマ字半角で入力して下さい （例　min min）",
+            "Please type your name in plain letters (e.g. min min) and press OK",
+        };
+        for (const char* text : texts) {
+            const plat::DialogControl controls[] = {
+                {plat::ControlKind::CentredText, 413, text, 4, 4, 56, 60},
+            };
+            const plat::DialogTemplate narrow{.context = "WindowTest",
+                                              .caption = "-",
+                                              .font = "ＭＳ Ｐゴシック",
+                                              .pointSize = 10,
+                                              .x = 0,
+                                              .y = 0,
+                                              .width = 64,
+                                              .height = 68,
+                                              .controls = controls,
+                                              .controlCount = 1};
+            static const plat::DialogHandlers handlers{
+                .OnInit = nullptr,
+                .OnCommand = [](int id) { plat::EndDialog(id); },
+                .OnScroll = nullptr};
+            QList<LaidOutLine> lines;
+            WithModalWindow([&] { plat::DialogBox(narrow, handlers); },
+                            [&](QWidget* dialog) {
+                                lines = LaidOutLines(dialog->findChild<QLabel*>("control413"));
+                                static_cast<QDialog*>(dialog)->reject();
+                            });
+            const QString all = QString::fromUtf8(text);
+            const qsizetype open = std::max(all.indexOf(u'（'), all.indexOf(u'('));
+            const qsizetype close = std::max(all.indexOf(u'）'), all.indexOf(u')'));
+            const QString bracketed = all.mid(open, close + 1 - open);
+            int holding = 0, tooWide = 0;
+            for (const LaidOutLine& line : lines) {
+                holding += line.text.contains(bracketed);
+                tooWide += !line.fits;
+            }
+            QVERIFY2(lines.size() >= 3 && holding == 1 && tooWide == 0, qPrintable(Joined(lines)));
         }
     }
 
