@@ -230,7 +230,14 @@ class TemplateDialog : public QDialog {
         }
         }
         widget->setObjectName(QStringLiteral("control%1").arg(c.id));
-        widget->setGeometry(PxRect(c.x, c.y, c.width, c.height));
+        QRect place = PxRect(c.x, c.y, c.width, c.height);
+        // An edit field no lower than the style makes one, so that its text
+        // keeps the margins above and below it; it stays centred on its row.
+        if (c.kind == ControlKind::Edit && place.height() < widget->sizeHint().height()) {
+            const int grow = widget->sizeHint().height() - place.height();
+            place.adjust(0, -grow / 2, 0, grow - grow / 2);
+        }
+        widget->setGeometry(place);
         // Two group boxes may share an id; the first control with an id keeps it.
         controls_.emplace(c.id, widget);
     }

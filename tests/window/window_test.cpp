@@ -219,6 +219,20 @@ QString Joined(const QList<LaidOutLine>& lines) {
     return texts.join(u'|');
 }
 
+// The rows and columns of `widget` that its dark pixels (text) span, in the
+// widget's pixels, leaving out a frame `inset` pixels wide.
+QRect InkBounds(QWidget* widget, int inset = 0) {
+    const QImage image = widget->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    QRect ink;
+    for (int y = int(inset * ratio); y < image.height() - inset * ratio; ++y)
+        for (int x = int(inset * ratio); x < image.width() - inset * ratio; ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                ink |= QRect(x, y, 1, 1);
+    return QRect(QPoint(int(ink.left() / ratio), int(ink.top() / ratio)),
+                 QPoint(int(ink.right() / ratio), int(ink.bottom() / ratio)));
+}
+
 // Takes the stop signals' bytes, which the event loop would take as a
 // request to close the window.
 void DrainStopSignals() {
@@ -896,6 +910,38 @@ class WindowTest : public QObject {
             }
             QVERIFY2(lines.size() >= 3 && holding == 1 && tooWide == 0, qPrintable(Joined(lines)));
         }
+    }
+
+    // The name field's text has the margins a field of the style has: above,
+    // below and before it, as much room as in a field at its natural size.
+    void nameFieldTextHasTheStylesMargins() {
+        QRect ink, field;
+        QLineEdit natural;
+        WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
+            if (auto* edit = dialog->findChild<QLineEdit*>("control430")) {
+                edit->insert("min min");
+                edit->clearFocus();
+                ink = InkBounds(edit, 2);
+                field = edit->rect();
+                natural.setFont(edit->font());
+                natural.setText(edit->text());
+                natural.resize(edit->width(), natural.sizeHint().height());
+            }
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QVERIFY(!ink.isEmpty());
+        const QRect naturalInk = InkBounds(&natural, 2);
+        const QRect naturalField = natural.rect();
+        QVERIFY(!naturalInk.isEmpty());
+        auto close = [](int a, int b) { return std::abs(a - b) <= 1; };
+        QVERIFY2(close(ink.left() - field.left(), naturalInk.left() - naturalField.left()),
+                 qPrintable(QString("left %1, natural %2").arg(ink.left()).arg(naturalInk.left())));
+        QVERIFY2(ink.top() - field.top() >= naturalInk.top() - naturalField.top() - 1,
+                 qPrintable(QString("above %1, natural %2").arg(ink.top()).arg(naturalInk.top())));
+        QVERIFY2(field.bottom() - ink.bottom() >= naturalField.bottom() - naturalInk.bottom() - 1,
+                 qPrintable(QString("below %1, natural %2")
+                                .arg(field.bottom() - ink.bottom())
+                                .arg(naturalField.bottom() - naturalInk.bottom())));
     }
 
     // The name field keeps what fits of a paste, as an edit control with a
