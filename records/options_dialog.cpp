@@ -15,6 +15,10 @@ void (*levelChanged)() = nullptr;
 
 void OnOptionsInit() {
     plat::CreateSlider(30, 31, 32, 90, LevelEasy, LevelHard, currentLevel);
+    // Each level's name level with its tick, wherever the platform puts it.
+    plat::AlignDlgItemWithSliderStep(IdEasyText, LevelEasy);
+    plat::AlignDlgItemWithSliderStep(IdNormalText, LevelNormal);
+    plat::AlignDlgItemWithSliderStep(IdHardText, LevelHard);
     pendingLevel = currentLevel;
     plat::CheckDlgButton(soundOn != 0 ? IdSoundOn : IdSoundOff, true);
 }

@@ -64,6 +64,9 @@ void LimitDlgItemText(int id, int bytes);
 // A vertical slider with tick marks at (x, y), size in the dialog's pixels,
 // `minimum` at its top end.
 void CreateSlider(int x, int y, int width, int height, int minimum, int maximum, int position);
+// Moves the text `id` up or down so that it stands level with the tick of
+// the slider's step `position`, wherever the platform draws that tick.
+void AlignDlgItemWithSliderStep(int id, int position);
 int SliderPosition();
 
 } // namespace plat

@@ -629,6 +629,9 @@ void CreateSlider(int, int, int, int, int minimum, int maximum, int position) {
     d.sliderPos = position;
 }
 
+// The test back end lays nothing out.
+void AlignDlgItemWithSliderStep(int, int) {}
+
 int SliderPosition() {
     return world.dialog.open ? world.dialog.sliderPos : 0;
 }

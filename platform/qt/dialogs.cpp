@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
@@ -131,6 +132,24 @@ QString BreakLines(const QString& text, const QFontMetrics& metrics, int width) 
     return lines.join(u'\n');
 }
 
+// The slider, with the place of each step's tick.
+class StepSlider : public QSlider {
+  public:
+    explicit StepSlider(QWidget* parent) : QSlider(Qt::Vertical, parent) {}
+
+    // Where the style draws the tick of step `position`, in the slider's
+    // pixels: halfway down the handle that stands at that step.
+    int TickY(int position) const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.sliderPosition = position;
+        option.sliderValue = position;
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        return handle.top() + handle.height() / 2;
+    }
+};
+
 class TemplateDialog : public QDialog {
   public:
     TemplateDialog(const DialogTemplate& t, const DialogHandlers& handlers)
@@ -160,7 +179,7 @@ class TemplateDialog : public QDialog {
         return found == controls_.end() ? nullptr : found->second;
     }
 
-    QSlider* slider = nullptr;
+    StepSlider* slider = nullptr;
     bool ending = false;
 
     void Command(int id) {
@@ -326,7 +345,7 @@ void CreateSlider(int x, int y, int width, int height, int minimum, int maximum,
     qt::TemplateDialog* dialog = qt::Current();
     if (!dialog)
         return;
-    auto* slider = new QSlider(Qt::Vertical, dialog);
+    auto* slider = new qt::StepSlider(dialog);
     slider->setObjectName(QStringLiteral("slider"));
     slider->setRange(minimum, maximum);
     slider->setPageStep(1);
@@ -341,6 +360,17 @@ void CreateSlider(int x, int y, int width, int height, int minimum, int maximum,
     slider->show();
     QObject::connect(slider, &QSlider::valueChanged, dialog, [dialog] { dialog->Scroll(); });
     dialog->slider = slider;
+}
+
+void AlignDlgItemWithSliderStep(int id, int position) {
+    qt::TemplateDialog* dialog = qt::Current();
+    auto* label = dialog ? qobject_cast<QLabel*>(dialog->Control(id)) : nullptr;
+    if (!label || !dialog->slider)
+        return;
+    QRect place = label->geometry();
+    place.moveTop(dialog->slider->y() + dialog->slider->TickY(position) - place.height() / 2);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
 int SliderPosition() {

@@ -944,6 +944,52 @@ class WindowTest : public QObject {
                                 .arg(naturalField.bottom() - naturalInk.bottom())));
     }
 
+    // In オプション each level's name stands level with its tick on the
+    // slider, as the style draws it, to a pixel or two.
+    void optionsLevelNamesStandByTheirTicks() {
+        plat::qt::ClearPostedQuit();
+        QList<int> ticks, names;
+        WithModalWindow(
+            [] { OptionsDialog(nullptr); },
+            [&](QWidget* dialog) {
+                auto* slider = dialog->findChild<QSlider*>("slider");
+                if (slider) {
+                    // The ticks are the marks left of the groove: rows of pixels
+                    // unlike the slider's background in its left quarter.
+                    const QImage image = slider->grab().toImage();
+                    const qreal ratio = image.devicePixelRatio();
+                    const QRgb background = image.pixel(0, 0);
+                    int runStart = -1;
+                    for (int y = 0; y <= image.height(); ++y) {
+                        bool marked = false;
+                        for (int x = 0; y < image.height() && x < image.width() / 4; ++x)
+                            marked |= image.pixel(x, y) != background;
+                        if (marked && runStart < 0)
+                            runStart = y;
+                        if (!marked && runStart >= 0) {
+                            ticks << slider->y() + int((runStart + y - 1) / 2.0 / ratio + 0.5);
+                            runStart = -1;
+                        }
+                    }
+                }
+                for (int id : {410, 411, 412})
+                    if (auto* name =
+                            dialog->findChild<QLabel*>(QStringLiteral("control%1").arg(id))) {
+                        const QRect ink = InkBounds(name);
+                        names << name->y() + (ink.top() + ink.bottom() + 1) / 2;
+                    }
+                static_cast<QDialog*>(dialog)->reject();
+            });
+        QCOMPARE(ticks.size(), 3);
+        QCOMPARE(names.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::abs(ticks[i] - names[i]) <= 2,
+                     qPrintable(QString("step %1: tick at %2, name at %3")
+                                    .arg(i + 1)
+                                    .arg(ticks[i])
+                                    .arg(names[i])));
+    }
+
     // The name field keeps what fits of a paste, as an edit control with a
     // text limit does: cut at a character boundary, full-width characters
     // counting two bytes; a character typed into a full field is refused.
