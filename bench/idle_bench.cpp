@@ -7,6 +7,7 @@
 #include "idle/hall_of_fame.h"
 #include "idle/idle_frame.h"
 #include "platform/fake/fake.h"
+#include "records/records_block.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,16 @@ void BM_HallOfFame(benchmark::State& state) {
         DrawHallOfFame();
 }
 BENCHMARK(BM_HallOfFame)->Unit(benchmark::kMicrosecond);
+
+// The table when every name is too wide for its column and is drawn narrowed.
+void BM_HallOfFameWideNames(benchmark::State& state) {
+    OpenGameInTempDir();
+    for (ScoreRecord& row : records.rows)
+        SetNameText(row.name, "mmmmmmmmmmm");
+    for (auto _ : state)
+        DrawHallOfFame();
+}
+BENCHMARK(BM_HallOfFameWideNames)->Unit(benchmark::kMicrosecond);
 
 // What one TimerTick costs on the idle screen: the frame, the table and the
 // invalidation, through the main loop's hook.

@@ -22,12 +22,43 @@ constexpr int RankX = 30, NameX = 150, TimeX = 360, LevelX = 530;
 constexpr int HeaderY = 5, FirstRowY = 75, RowStep = 35, ExtraLineY = 440;
 constexpr plat::Colour HighlightColour = plat::RGB(10, 10, 155);
 constexpr plat::Colour ExtraLineColour = plat::RGB(75, 20, 20);
+constexpr const char* TableFace = "Century Gothic";
+constexpr int TableHeight = 35, TableWeight = 1000;
+// The names' column ends this far before the times, and a name is no wider.
+constexpr int NameGap = 12;
+constexpr int NameRoom = TimeX - NameGap - NameX;
+
+// A name wider than its column is drawn narrowed to fit it, in the table's
+// face, size and baseline, so that no name runs into its time: the widest
+// the name field takes ("mmmmmmmmmⅧ") is a third too wide. The names that
+// fit, nearly all of them, are drawn as they always were.
+void DrawName(int y, const std::string& name) {
+    const int width = plat::GetTextExtent(name).cx;
+    if (width <= NameRoom) {
+        plat::TextOut(NameX, y, name);
+        return;
+    }
+    // The width rounds with the outlines: the first guess is checked, and
+    // narrowed further while it is still too wide.
+    for (int percent = 100 * NameRoom / width; percent > 0; --percent) {
+        plat::Font narrow = plat::CreateFont(TableFace, TableHeight, TableWeight,
+                                             plat::FontQuality::NonAntialiased, percent);
+        plat::Font table = plat::SelectObject(narrow);
+        const bool fits = plat::GetTextExtent(name).cx <= NameRoom || percent == 1;
+        if (fits)
+            plat::TextOut(NameX, y, name);
+        plat::SelectObject(table);
+        plat::DeleteObject(narrow);
+        if (fits)
+            return;
+    }
+}
 
 void DrawRow(int r) {
     const ScoreRecord& row = records.rows[r];
     int y = FirstRowY + RowStep * r;
     plat::TextOut(RankX, y, std::to_string(r + 1));
-    plat::TextOut(NameX, y, plat::Cp932ToUtf8(NameText(row.name)));
+    DrawName(y, plat::Cp932ToUtf8(NameText(row.name)));
     plat::TextOut(TimeX, y, std::to_string(row.time));
     plat::TextOut(LevelX, y, LevelName(row.level));
 }
@@ -51,7 +82,7 @@ void DrawHallOfFame() {
     // Hard edges: the table is written over itself twenty times a second, and
     // soft ones would darken with every pass.
     plat::Font tableFont =
-        plat::CreateFont("Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased);
+        plat::CreateFont(TableFace, TableHeight, TableWeight, plat::FontQuality::NonAntialiased);
     plat::Font previousFont = plat::SelectObject(tableFont);
 
     plat::TextOut(RankX, HeaderY, "no.");
@@ -72,7 +103,7 @@ void DrawHallOfFame() {
     if (lastTime != -1 && newRank == -1) {
         plat::Colour previous = plat::SetTextColor(ExtraLineColour);
         plat::TextOut(TimeX, ExtraLineY, std::to_string(lastTime));
-        plat::TextOut(NameX, ExtraLineY, plat::Translate("HallOfFame", "You"));
+        DrawName(ExtraLineY, plat::Translate("HallOfFame", "You"));
         plat::TextOut(LevelX, ExtraLineY, LevelName(currentLevel));
         plat::SetTextColor(previous);
     }

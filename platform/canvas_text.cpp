@@ -55,9 +55,10 @@ bool CellMetrics(const QFont& font, double& ascentPerEm, double& descentPerEm) {
 // keep the room above them that the font designer gave them. Resolving one
 // means measuring, so the results are kept: the table font is made anew for
 // every idle frame.
-const FontData& ResolveFont(const std::string& face, int height, int weight, bool hardEdges) {
-    static std::map<std::tuple<std::string, int, int, bool>, FontData> cache;
-    auto key = std::make_tuple(face, height, weight, hardEdges);
+const FontData& ResolveFont(const std::string& face, int height, int weight, bool hardEdges,
+                            int widthPercent) {
+    static std::map<std::tuple<std::string, int, int, bool, int>, FontData> cache;
+    auto key = std::make_tuple(face, height, weight, hardEdges, widthPercent);
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
@@ -66,6 +67,10 @@ const FontData& ResolveFont(const std::string& face, int height, int weight, boo
     font.setWeight(weight <= 0 ? QFont::Normal : QFont::Weight(std::min(weight, 900)));
     font.setStyleStrategy(hardEdges ? QFont::NoAntialias : QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferVerticalHinting);
+    // Platform: for a face that has no width of its own at that stretch (the
+    // stand-ins have none), Qt scales the outlines across.
+    if (widthPercent != 100)
+        font.setStretch(std::clamp(widthPercent, 1, 4000));
     const int target = std::max(height, 1);
     font.setPixelSize(target);
 
@@ -115,6 +120,7 @@ struct TextRuns {
     std::vector<TextRun> runs; // in device pixels from the text's origin
     int top = 0, bottom = 0;   // the rows the runs span, bottom one past the last
     int left = 0, right = 0;   // and the columns
+    int advance = 0;           // in board pixels, as GetTextExtent gives it
     std::vector<Placement> placements;
 };
 
@@ -250,8 +256,9 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
 
     const QString string = QString::fromUtf8(text.data(), int(text.size()));
     QFontMetrics metrics(font.font);
+    const int advance = metrics.horizontalAdvance(string);
     const int margin = font.cellHeight; // glyphs may overhang their advance
-    const int width = std::min((metrics.horizontalAdvance(string) + 2 * margin) * s, MaskExtent);
+    const int width = std::min((advance + 2 * margin) * s, MaskExtent);
     const int height = std::min((font.cellHeight + 2 * margin) * s, MaskExtent);
     ScratchMask& mask = MaskOfSize(width, height);
     // Only the part read below is cleared; ink the text leaves beyond it is
@@ -275,6 +282,7 @@ TextRuns& RunsFor(const FontData& font, const std::string& text) {
         }
     }
     TextRuns result;
+    result.advance = advance;
     result.runs.assign(runs.begin(), runs.end());
     if (!runs.empty()) {
         result.top = runs.front().y;
@@ -349,10 +357,11 @@ void FillTextRuns(int x, int y, TextRuns& text, Colour colour) {
 
 using namespace canvas;
 
-Font CreateFont(const std::string& face, int height, int weight, FontQuality quality) {
+Font CreateFont(const std::string& face, int height, int weight, FontQuality quality,
+                int widthPercent) {
     EnsureStockObjects();
     bool hardEdges = quality == FontQuality::NonAntialiased;
-    return Font{AddFontSlot(ResolveFont(face, height, weight, hardEdges))};
+    return Font{AddFontSlot(ResolveFont(face, height, weight, hardEdges, widthPercent))};
 }
 
 void DeleteObject(Font font) {
@@ -394,6 +403,10 @@ void TextOut(int x, int y, const std::string& text) {
 
 Size GetTextExtent(const std::string& text) {
     const FontData& font = FontOf(selectedFont);
+    // A hard-edged text is measured once, with its runs: the table measures
+    // its names in every frame, before it draws them.
+    if (font.hardEdges && HasSurface())
+        return Size{RunsFor(font, text).advance, font.cellHeight};
     QFontMetrics metrics(font.font);
     return Size{metrics.horizontalAdvance(QString::fromUtf8(text.data(), int(text.size()))),
                 font.cellHeight};

@@ -4,8 +4,8 @@
 // pen takes its outermost pixels, a wide pen is centred on the outline, strokes
 // in white remove exactly the strokes drawn in black, and a font's height is its
 // cell height.
-#include "platform/backend.h"
 #include "platform/api/canvas.h"
+#include "platform/backend.h"
 #include "platform/canvas_image.h"
 #include "platform/fake/fake.h"
 #include "tests/support/pixels.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -143,6 +144,49 @@ TEST_P(CanvasTest, FontHeightIsTheCellHeight) {
     EXPECT_EQ(CountColour({0, 0, 639, 99}, Black), 0);
     EXPECT_EQ(CountColour({0, 179, 639, 479}, Black), 0);
     plat::DeleteObject(font);
+}
+
+// A narrowed font takes that share of the width, on the same rows: the
+// cell, the baseline and the height of every glyph stay.
+TEST_P(CanvasTest, NarrowedFontKeepsTheRowsAndTakesItsShareOfTheWidth) {
+    const int s = plat::CanvasScale();
+    struct Drawn {
+        int advance;
+        int cell;
+        int left, right, top, bottom; // the ink, in device pixels
+    };
+    auto draw = [s](int percent) {
+        plat::Font font = plat::CreateFont("Century Gothic", 35, 1000,
+                                           plat::FontQuality::NonAntialiased, percent);
+        plat::Font previous = plat::SelectObject(font);
+        plat::SelectObject(plat::GetStockObject(StockBrush::White));
+        plat::PatBlt(0, 0, 639, 479);
+        plat::TextOut(20, 100, "Wimbledon");
+        Drawn d{plat::GetTextExtent("Wimbledon").cx,
+                plat::GetTextExtent("Wimbledon").cy,
+                639 * s,
+                -1,
+                479 * s,
+                -1};
+        for (int y = 0; y < 479 * s; ++y)
+            for (int x = 0; x < 639 * s; ++x)
+                if (plat::CanvasDevicePixel(x, y) != White) {
+                    d.left = std::min(d.left, x);
+                    d.right = std::max(d.right, x);
+                    d.top = std::min(d.top, y);
+                    d.bottom = std::max(d.bottom, y);
+                }
+        plat::SelectObject(previous);
+        plat::DeleteObject(font);
+        return d;
+    };
+    const Drawn own = draw(100), narrow = draw(60);
+    EXPECT_EQ(narrow.cell, own.cell);
+    EXPECT_NEAR(narrow.advance, own.advance * 60 / 100, 2);
+    EXPECT_NEAR(narrow.right - narrow.left, (own.right - own.left) * 60 / 100, 3 * s);
+    EXPECT_NEAR(narrow.left, own.left, s);
+    EXPECT_EQ(narrow.top, own.top);
+    EXPECT_EQ(narrow.bottom, own.bottom);
 }
 
 TEST_P(CanvasTest, SelectionHandsBackThePreviousObject) {

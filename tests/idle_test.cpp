@@ -9,8 +9,10 @@
 #include "idle/figures.h"
 #include "idle/hall_of_fame.h"
 #include "idle/idle_frame.h"
+#include "platform/api/text.h"
 #include "platform/fake/fake.h"
 #include "records/ranking.h"
+#include "records/records_block.h"
 #include "records/settings.h"
 #include "resources/menu.h"
 #include "tests/support/pixels.h"
@@ -18,8 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
-
+#include <string>
 #include <vector>
 
 namespace {
@@ -271,6 +274,86 @@ TEST_F(HallOfFameTest, ExtraLineNamesTheDifficultyCurrentAtDrawing) {
     DrawTableOnWhite();
     EXPECT_FALSE(shown == levelArea());
 }
+
+// A name the field takes, however wide its characters, stays clear of the
+// time at x 360 at 100 % and at 200 %, and is drawn whole: narrowed, with
+// as many strokes across it as at its own width.
+struct WideName {
+    const char* name;
+    int scale;
+};
+
+void PrintTo(const WideName& c, std::ostream* os) {
+    *os << c.name << " at scale " << c.scale;
+}
+
+class HallOfFameNameTest : public HallOfFameTest, public testing::WithParamInterface<WideName> {
+  protected:
+    static constexpr int NameX = 150, ColumnEnd = 348, TimeX = 360;
+    // How many runs of ink cross device row `y` from device column `from` on.
+    static int RunsAcross(int y, int from, int to) {
+        int runs = 0;
+        bool inInk = false;
+        for (int x = from; x < to; ++x) {
+            const bool ink = plat::CanvasDevicePixel(x, y) != White;
+            runs += ink && !inInk;
+            inInk = ink;
+        }
+        return runs;
+    }
+};
+
+TEST_P(HallOfFameNameTest, StaysClearOfTheTimeAndShowsWhole) {
+    const int s = GetParam().scale;
+    fake::SetScale(s);
+    plat::CreateCanvas(639, 479);
+    ASSERT_EQ(plat::CanvasScale(), s);
+    std::string cp932;
+    ASSERT_TRUE(plat::Utf8ToCp932(GetParam().name, cp932));
+    ASSERT_LE(cp932.size(), std::size_t(MaxNameBytes));
+    SetNameText(records.rows[0].name, cp932);
+    DrawTableOnWhite();
+
+    // Row 0 spans y 75 to 110; its time's digits start at 360.
+    int inkRight = -1;
+    for (int y = 75 * s; y < 110 * s; ++y)
+        for (int x = NameX * s; x < TimeX * s; ++x)
+            if (plat::CanvasDevicePixel(x, y) != White)
+                inkRight = std::max(inkRight, x);
+    EXPECT_GE(inkRight, 0) << "the name is drawn";
+    EXPECT_LT(inkRight, ColumnEnd * s) << "ink up to device column " << inkRight;
+
+    // The same name at its own width, alone on a white board.
+    std::vector<int> drawn, own;
+    for (int y = 80 * s; y < 105 * s; y += s)
+        drawn.push_back(RunsAcross(y, NameX * s, ColumnEnd * s));
+    ClearCanvas();
+    plat::Font font =
+        plat::CreateFont("Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased);
+    plat::Font previous = plat::SelectObject(font);
+    plat::TextOut(0, 75, GetParam().name);
+    const int ownWidth = plat::GetTextExtent(GetParam().name).cx;
+    plat::SelectObject(previous);
+    plat::DeleteObject(font);
+    ASSERT_GT(ownWidth, ColumnEnd - NameX) << "fits unnarrowed";
+    for (int y = 80 * s; y < 105 * s; y += s)
+        own.push_back(RunsAcross(y, 0, 639 * s));
+    // Narrowing may join two strokes where they nearly touch, on a row or two.
+    int rowsAlike = 0;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        rowsAlike += drawn[i] == own[i];
+    EXPECT_GE(rowsAlike, int(own.size()) * 3 / 4)
+        << testing::PrintToString(drawn) << " against " << testing::PrintToString(own);
+}
+
+// The widest names the field takes, by its own rule (11 cp932 bytes, no
+// more than its width shows), and the ones a records file may hold besides.
+INSTANTIATE_TEST_SUITE_P(WidestNames, HallOfFameNameTest,
+                         testing::Values(WideName{"WWWWWWWWW", 1}, WideName{"WWWWWWWWW", 2},
+                                         WideName{"mmmmmmmmmⅧ", 1}, WideName{"mmmmmmmmmⅧ", 2},
+                                         WideName{"ⅧⅧⅧⅧⅧ", 1}, WideName{"ⅧⅧⅧⅧⅧ", 2},
+                                         WideName{"WWWWWWWWWWW", 1}, WideName{"WWWWWWWWWWW", 2},
+                                         WideName{"mmmmmmmmmmm", 2}));
 
 TEST(LevelName, NamesTheThreeLevelsAndShowsAnyOtherAsItsNumber) {
     EXPECT_EQ(LevelName(1), "easy");

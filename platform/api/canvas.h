@@ -62,9 +62,11 @@ enum class FontQuality { Default, NonAntialiased };
 
 // height is the text cell (ascent + descent) in pixels; weight 1..1000, 1000 the
 // heaviest. Text in a NonAntialiased font has hard edges, so drawing it again
-// over itself changes nothing.
+// over itself changes nothing. widthPercent narrows (below 100) or widens
+// every glyph and advance to that share of the face's own width, the height
+// and the baseline staying as they are.
 Font CreateFont(const std::string& face, int height, int weight,
-                FontQuality quality = FontQuality::Default);
+                FontQuality quality = FontQuality::Default, int widthPercent = 100);
 void DeleteObject(Pen pen);
 void DeleteObject(Brush brush);
 void DeleteObject(Font font);
