@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plays one game in the real window and saves what the player sees at each
 // step: the idle screen, the numbers, the covered boxes, the ring, the cross,
-// the two dialogs, and the 成績 window over six weeks of made-up training.
+// the two dialogs, the table with the game's wide name, and the 成績 window
+// over six weeks of made-up training.
 // Run it with QT_SCALE_FACTOR=2 for the 200 % pictures.
 //   perunoka_tour OUTPUT_DIR SUFFIX
 #include "app/shell.h"
@@ -66,7 +67,9 @@ void Step() {
             return;
         }
         if (auto* edit = dialog->findChild<QLineEdit*>("control430")) {
-            QTest::keyClicks(edit, "min min");
+            // As wide a name as the field takes: the table narrows it to
+            // keep it clear of the time.
+            QTest::keyClicks(edit, "WWWWWWWWW");
             Save(dialog, "name-dialog");
             nameSaved = true;
             QTest::mouseClick(dialog->findChild<QPushButton*>("control1"), Qt::LeftButton);
