@@ -9,6 +9,9 @@
 //   window_harness memory             resident memory after a whole game
 //   window_harness floor [seconds]    a bare window changing one pixel 20 times a
 //                                     second through the board's presenter
+//   window_harness charts [repaints]  the 成績 window's repaint, resize and close
+//                                     over large histories, against the same
+//                                     window over none
 // The first two watch the screen from another X client (screen_observer) and
 // hold the program against a bare xcb client measured the same way in the
 // same run, before the program's window opens.
@@ -22,10 +25,12 @@
 #include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
+#include "history/history_file.h"
+#include "history/history_rows.h"
 #include "history/training_log.h"
+#include "platform/api/timers.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/qt_app.h"
-#include "platform/api/timers.h"
 #include "records/ranking.h"
 #include "records/settings.h"
 #include "tests/support/resident_memory.h"
@@ -33,6 +38,8 @@
 #include "tests/window/window_support.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QDialog>
 #include <QEventLoop>
 #include <QImage>
 #include <QMainWindow>
@@ -56,6 +63,7 @@
 #include <random>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -393,6 +401,156 @@ int Floor(int seconds) {
     return 0;
 }
 
+// The 成績 window over a history, once per size: what a repaint, a resize
+// and the close cost the thread that draws.
+struct ChartsFigures {
+    std::vector<double> repaintMs, repaintCpuMs, resizeMs, resizeCpuMs;
+    double closeMs = 0, closeCpuMs = 0, fillMs = 0;
+};
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// A history as the game leaves it: `rounds` rounds of 40 per game, and
+// `games` finished games spread over the days before 2026-12-20, `perDay`
+// a day, at all three levels.
+void WriteHistory(const std::string& folder, int rounds, int games, int perDay) {
+    std::FILE* out = std::fopen((folder + "/" + RoundsFileName).c_str(), "wb");
+    std::fprintf(out, "%s\r\n", std::string(RoundsHeader).c_str());
+    RoundRow round;
+    round.ended = 1797726667 - std::int64_t(rounds) * 3;
+    round.level = 2;
+    for (int i = 0; i < rounds; ++i) {
+        round.game = 1 + i / 40;
+        round.round = 1 + i % 40;
+        round.boxes = 1 + (i % 40) / 4;
+        round.displayMs = 600 * round.boxes;
+        round.coveredByClick = i % 7 == 0;
+        round.shownMs = round.coveredByClick ? round.displayMs / 2 : round.displayMs + i % 3;
+        round.recallMs = 300 * round.boxes + i % 500;
+        round.ok = i % 9 != 0;
+        round.wrongRank = round.ok ? 0 : 1 + i % round.boxes;
+        round.ended += 3;
+        const std::string line = FormatRoundRow(round);
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
+    std::fclose(out);
+    out = std::fopen((folder + "/" + GamesFileName).c_str(), "wb");
+    std::fprintf(out, "%s\r\n", std::string(GamesHeader).c_str());
+    const int days = (games + perDay - 1) / std::max(perDay, 1);
+    for (int g = 0; g < games; ++g) {
+        GameRow game;
+        game.started = 1797726667 - std::int64_t(days - g / perDay) * 86400 + (g % perDay) * 600;
+        game.game = g + 1;
+        game.level = 1 + g % 3;
+        game.finished = true;
+        game.seconds = 150 + game.level * 60 + (g * 7919) % 200;
+        game.roundsOk = 30;
+        const std::string line = FormatGameRow(game);
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
+    std::fclose(out);
+}
+
+// Opens 成績 from the menu over the history in the working folder and
+// measures it once it is filled in.
+ChartsFigures MeasureCharts(int repaints) {
+    ChartsFigures figures;
+    Clock::time_point opened = Clock::now(), closeStart;
+    double closeCpuStart = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->findChild<QChartView*>("timesChart"))
+            return;
+        poll.stop();
+        figures.fillMs = Ms(Clock::now() - opened);
+        QWidget* charts = dialog->findChild<QWidget*>("charts");
+        QTest::qWait(300); // laid out and shown once
+        for (int i = 0; i < repaints; ++i) {
+            const double cpu = ProcessCpuMs();
+            const Clock::time_point start = Clock::now();
+            charts->repaint();
+            figures.repaintMs.push_back(Ms(Clock::now() - start));
+            figures.repaintCpuMs.push_back(ProcessCpuMs() - cpu);
+        }
+        const QSize size = dialog->size();
+        for (int i = 0; i < repaints; ++i) {
+            const QSize to = i % 2 ? size : size - QSize(120, 80);
+            const double cpu = ProcessCpuMs();
+            const Clock::time_point start = Clock::now();
+            dialog->resize(to);
+            // The window manager's or the server's answer brings the new size.
+            for (int wait = 0; wait < 2000 && dialog->size() != to; ++wait)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            charts->repaint();
+            figures.resizeMs.push_back(Ms(Clock::now() - start));
+            figures.resizeCpuMs.push_back(ProcessCpuMs() - cpu);
+        }
+        closeCpuStart = ProcessCpuMs();
+        closeStart = Clock::now();
+        dialog->reject();
+    });
+    poll.start(5);
+    MenuItem("成績(&R)...")->trigger();
+    figures.closeMs = Ms(Clock::now() - closeStart);
+    figures.closeCpuMs = ProcessCpuMs() - closeCpuStart;
+    return figures;
+}
+
+void ReportCharts(const char* what, const ChartsFigures& f, const ChartsFigures* reference) {
+    const Summary repaint = Summarise(f.repaintMs), repaintCpu = Summarise(f.repaintCpuMs);
+    const Summary resize = Summarise(f.resizeMs), resizeCpu = Summarise(f.resizeCpuMs);
+    std::printf("%s: filled in after %.0f ms\n", what, f.fillMs);
+    std::printf("  repaint   wall p50 %7.2f p99 %7.2f max %7.2f ms, CPU p50 %7.2f max %7.2f ms\n",
+                repaint.p50, repaint.p99, repaint.max, repaintCpu.p50, repaintCpu.max);
+    std::printf("  resize    wall p50 %7.2f p99 %7.2f max %7.2f ms, CPU p50 %7.2f max %7.2f ms\n",
+                resize.p50, resize.p99, resize.max, resizeCpu.p50, resizeCpu.max);
+    std::printf("  close     wall %7.2f ms, CPU %7.2f ms\n", f.closeMs, f.closeCpuMs);
+    if (!reference)
+        return;
+    const Summary refRepaint = Summarise(reference->repaintCpuMs);
+    const Summary refResize = Summarise(reference->resizeCpuMs);
+    std::printf("  against the empty history (CPU): repaint p50 %+.2f ms (x%.2f), resize p50 "
+                "%+.2f ms (x%.2f), close %+.2f ms (x%.2f)\n",
+                repaintCpu.p50 - refRepaint.p50, repaintCpu.p50 / refRepaint.p50,
+                resizeCpu.p50 - refResize.p50, resizeCpu.p50 / refResize.p50,
+                f.closeCpuMs - reference->closeCpuMs, f.closeCpuMs / reference->closeCpuMs);
+}
+
+int ChartsTiming(int repaints) {
+    OpenWindow();
+    const std::string home = std::filesystem::current_path().string();
+    struct Case {
+        const char* what;
+        int rounds, games, perDay;
+    } cases[] = {
+        {"no history (the reference)", 0, 0, 1},
+        {"1,000,000 rounds, 25,000 finished games", 1000000, 25000, 30},
+        {"1,000,000 rounds, 300,000 finished games", 1000000, 300000, 100},
+    };
+    ChartsFigures reference;
+    for (const Case& c : cases) {
+        const std::string folder = home + "/" + std::to_string(c.games);
+        std::filesystem::create_directory(folder);
+        if (c.rounds + c.games > 0)
+            WriteHistory(folder, c.rounds, c.games, c.perDay);
+        if (chdir(folder.c_str()) != 0)
+            return 1;
+        const ChartsFigures figures = MeasureCharts(repaints);
+        if (c.rounds + c.games == 0)
+            reference = figures;
+        ReportCharts(c.what, figures, c.rounds + c.games == 0 ? nullptr : &reference);
+        std::fflush(stdout);
+        if (chdir(home.c_str()) != 0)
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -412,9 +570,11 @@ int main(int argc, char** argv) {
         code = Memory();
     else if (std::strcmp(mode, "floor") == 0)
         code = Floor(count > 0 ? count : 30);
+    else if (std::strcmp(mode, "charts") == 0)
+        code = ChartsTiming(count > 0 ? count : 20);
     else
         std::fprintf(stderr,
-                     "usage: window_harness display|release|startup|memory|floor [count]\n");
+                     "usage: window_harness display|release|startup|memory|floor|charts [count]\n");
     plat::qt::CloseMainWindow();
     return code;
 }
