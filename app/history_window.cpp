@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/history_window.h"
 
+#include "history/history_rows.h"
 #include "platform/api/text.h"
 #include "records/records_block.h"
 #include "records/settings.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,6 +46,65 @@ std::string CurrentFolder() {
     std::string folder = path;
     std::free(path);
     return folder;
+}
+
+// The system's reason in the player's words, for the errors a history file
+// meets when it is opened or read; others as the C library names them.
+std::string SystemReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return plat::Translate("History", "読む権限がありません");
+    case EIO:
+        return plat::Translate("History", "ディスクから読み出せません（入出力エラー）");
+    case ELOOP:
+        return plat::Translate("History", "シンボリックリンクが多すぎるか、輪になっています");
+    case ENOTDIR:
+        return plat::Translate("History", "途中の名前がフォルダーではありません");
+    case ENAMETOOLONG:
+        return plat::Translate("History", "名前が長すぎます");
+    case EMFILE:
+    case ENFILE:
+        return plat::Translate("History", "開いているファイルが多すぎます");
+    case ENOMEM:
+        return plat::Translate("History", "メモリーが足りません");
+    default:
+        return plat::Format(plat::Translate("History", "システムのエラーです（%1）"),
+                            {std::strerror(error)});
+    }
+}
+
+// What kept a file from being read, as the window says it; empty when nothing did.
+std::string TroubleNote(const FileTrouble& trouble, const std::string& path) {
+    switch (trouble.kind) {
+    case FileTrouble::Folder:
+        return plat::Format(
+            plat::Translate("History", "%1 を読めません: ファイルではなくフォルダーです。"),
+            {path});
+    case FileTrouble::NotAFile:
+        return plat::Format(plat::Translate("History",
+                                            "%1 を読めません: 普通のファイルではありません"
+                                            "（FIFO やデバイスなど）。"),
+                            {path});
+    case FileTrouble::OpenFailed:
+        return plat::Format(plat::Translate("History", "%1 を読めません: %2。"),
+                            {path, SystemReason(trouble.error)});
+    case FileTrouble::ReadFailed:
+        return plat::Format(plat::Translate("History", "%1 を最後まで読めません: %2。"
+                                                       "読めたところまでを数えています。"),
+                            {path, SystemReason(trouble.error)});
+    default:
+        return std::string();
+    }
+}
+
+// A file that could not be opened counts nothing: its figures are unknown, not 0.
+bool Unread(const FileTrouble& trouble) {
+    return trouble.kind != FileTrouble::None && trouble.kind != FileTrouble::ReadFailed;
+}
+
+std::string Count(long count, const FileTrouble& trouble) {
+    return Unread(trouble) ? "—" : std::to_string(count);
 }
 
 } // namespace
@@ -100,17 +163,25 @@ void DescribeHistory(const HistorySummary& summary, int tenthTime, plat::ChartsW
     early.bars = {covered};
     window.bars = {passed, early};
 
+    const FileTrouble& games = summary.gamesTrouble;
     window.figures = {
-        {plat::Translate("History", "プレイしたゲーム"), std::to_string(summary.gamesPlayed)},
-        {plat::Translate("History", "完走したゲーム"), std::to_string(summary.gamesFinished)},
+        {plat::Translate("History", "プレイしたゲーム"), Count(summary.gamesPlayed, games)},
+        {plat::Translate("History", "完走したゲーム"), Count(summary.gamesFinished, games)},
         {plat::Translate("History", "最高タイム"), Seconds(summary.bestSeconds)},
         {plat::Translate("History", "最近10回の中央値"), Seconds(summary.recentMedianSeconds)},
-        {plat::Translate("History", "記録したラウンド"), std::to_string(summary.roundLines)},
+        {plat::Translate("History", "記録したラウンド"),
+         Count(summary.roundLines, summary.roundsTrouble)},
     };
     if (summary.badRoundLines + summary.badGameLines > 0)
         window.figures.push_back({plat::Translate("History", "読めなかった行"),
                                   std::to_string(summary.badRoundLines) + " (qp_rounds.csv), " +
                                       std::to_string(summary.badGameLines) + " (qp_games.csv)"});
+    for (const auto& [trouble, name] :
+         {std::pair{summary.roundsTrouble, RoundsFileName}, {games, GamesFileName}}) {
+        const std::string note = TroubleNote(trouble, window.folder + "/" + name);
+        if (!note.empty())
+            window.notes.push_back(note);
+    }
 }
 
 void HistoryWindow() {

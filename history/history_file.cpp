@@ -60,8 +60,8 @@ int LastGameInTail(int fd, off_t size, Parse parse, bool& whole) {
 // highest game. It is nearly always in the tail; when damage fills the tail,
 // the whole file is read, once, in one pass.
 template <typename Row, typename Parse> int LastGame(const char* path, Parse parse) {
-    bool missing = false;
-    const int fd = OpenHistoryFile(path, O_RDONLY, missing);
+    FileTrouble trouble;
+    const int fd = OpenHistoryFile(path, O_RDONLY, trouble);
     if (fd < 0)
         return 0;
     struct stat info {};
@@ -71,7 +71,7 @@ template <typename Row, typename Parse> int LastGame(const char* path, Parse par
         game = LastGameInTail<Row>(fd, info.st_size, parse, whole);
     if (game == 0 && !whole) {
         long overlong = 0;
-        ForEachLineOf(fd, nullptr, overlong, [&](std::string_view line) {
+        ForEachLineOf(fd, nullptr, overlong, trouble, [&](std::string_view line) {
             Row row;
             if (parse(line, row))
                 game = std::max(game, row.game);
@@ -84,8 +84,8 @@ template <typename Row, typename Parse> int LastGame(const char* path, Parse par
 } // namespace
 
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row) {
-    bool missing = false;
-    const int fd = OpenHistoryFile(path, O_RDWR | O_APPEND | O_CREAT, missing);
+    FileTrouble trouble;
+    const int fd = OpenHistoryFile(path, O_RDWR | O_APPEND | O_CREAT, trouble);
     if (fd < 0)
         return false;
     struct stat info {};

@@ -22,34 +22,40 @@ std::string_view WithoutCr(std::string_view text) {
 
 } // namespace
 
-int OpenHistoryFile(const char* path, int flags, bool& missing) {
-    missing = false;
+int OpenHistoryFile(const char* path, int flags, FileTrouble& trouble) {
+    trouble = FileTrouble{};
     // Looked at before the open: opening a FIFO can block, and opening a
     // device can do things of its own.
     struct stat info {};
     if (stat(path, &info) != 0) {
-        if (errno != ENOENT)
-            return -1;
-        if (!(flags & O_CREAT)) {
-            missing = true;
+        if (errno != ENOENT || !(flags & O_CREAT)) {
+            trouble = {errno == ENOENT ? FileTrouble::Missing : FileTrouble::OpenFailed, errno};
             return -1;
         }
     } else if (!S_ISREG(info.st_mode)) {
+        trouble = {S_ISDIR(info.st_mode) ? FileTrouble::Folder : FileTrouble::NotAFile, 0};
         return -1;
     }
     // Non-blocking and checked again, for whatever took the name meanwhile.
     const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        trouble = {errno == EISDIR ? FileTrouble::Folder : FileTrouble::OpenFailed, errno};
         return -1;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    }
+    if (fstat(fd, &info) != 0)
+        trouble = {FileTrouble::OpenFailed, errno};
+    else if (!S_ISREG(info.st_mode))
+        trouble = {S_ISDIR(info.st_mode) ? FileTrouble::Folder : FileTrouble::NotAFile, 0};
+    if (trouble.kind != FileTrouble::None) {
         close(fd);
         return -1;
     }
     return fd;
 }
 
-LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong,
+LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong, FileTrouble& trouble,
                         const std::function<void(std::string_view)>& line) {
+    trouble = FileTrouble{};
     std::vector<char> buffer(Chunk);
     std::string partial;   // the line begun in an earlier read, never over the limit
     bool skipping = false; // inside a line already counted as too long
@@ -69,6 +75,8 @@ LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong,
         const ssize_t got = pread(fd, buffer.data(), buffer.size(), pos);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            trouble = {FileTrouble::ReadFailed, errno};
         if (got <= 0)
             break;
         pos += got;
@@ -102,12 +110,17 @@ LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong,
 }
 
 LinesRead ForEachLine(const char* path, const plat::StopFlag* stop, long& overlong,
-                      const std::function<void(std::string_view)>& line) {
-    bool missing = false;
-    const int fd = OpenHistoryFile(path, O_RDONLY, missing);
+                      FileTrouble& trouble, const std::function<void(std::string_view)>& line) {
+    const int fd = OpenHistoryFile(path, O_RDONLY, trouble);
     if (fd < 0)
-        return missing ? LinesRead::Missing : LinesRead::Unusable;
-    const LinesRead read = ForEachLineOf(fd, stop, overlong, line);
+        return trouble.kind == FileTrouble::Missing ? LinesRead::Missing : LinesRead::Unusable;
+    const LinesRead read = ForEachLineOf(fd, stop, overlong, trouble, line);
     close(fd);
     return read;
+}
+
+LinesRead ForEachLine(const char* path, const plat::StopFlag* stop, long& overlong,
+                      const std::function<void(std::string_view)>& line) {
+    FileTrouble trouble;
+    return ForEachLine(path, stop, overlong, trouble, line);
 }

@@ -12,14 +12,14 @@
 namespace {
 
 // Calls `row` for every line that parses, past the header; counts the others
-// in `bad`, a line too long to be a row included, and a file that cannot be
-// read (something else than a regular file at its name) as one of them.
-// Empty lines are nobody's row and are passed over.
+// in `bad`, a line too long to be a row included. Empty lines are nobody's
+// row and are passed over. What kept the file from being read to its end
+// goes to `trouble`; a missing file is only an empty history.
 template <typename Row, typename Parse, typename OnRow>
-LinesRead ForEachRow(const char* path, std::string_view header, Parse parse,
-                     const plat::StopFlag* stop, long& bad, OnRow row) {
+void ForEachRow(const char* path, std::string_view header, Parse parse, const plat::StopFlag* stop,
+                long& bad, FileTrouble& trouble, OnRow row) {
     bool first = true;
-    const LinesRead read = ForEachLine(path, stop, bad, [&](std::string_view line) {
+    ForEachLine(path, stop, bad, trouble, [&](std::string_view line) {
         const bool isHeader = first && line == header;
         first = false;
         if (isHeader || line.empty())
@@ -30,9 +30,8 @@ LinesRead ForEachRow(const char* path, std::string_view header, Parse parse,
         else
             ++bad;
     });
-    if (read == LinesRead::Unusable)
-        ++bad;
-    return read;
+    if (trouble.kind == FileTrouble::Missing)
+        trouble = FileTrouble{};
 }
 
 double Median(std::vector<int> values) {
@@ -58,25 +57,27 @@ void ReadRounds(const char* path, const plat::StopFlag* stop, HistorySummary& su
     // The rounds of the last RecentGames games, a ring in the order played.
     std::array<RecentGame, RecentGames> recent{};
     int newest = -1;
-    ForEachRow<RoundRow>(
-        path, RoundsHeader, ParseRoundRow, stop, summary.badRoundLines, [&](const RoundRow& row) {
-            ++summary.roundLines;
-            CountSummary& count = summary.counts[row.boxes - 1];
-            count.rounds += 1;
-            count.passed += row.ok;
-            // A round the display did not confirm has no shown time to count.
-            if (row.shownMs != UnknownShownMs) {
-                count.timedRounds += 1;
-                count.coveredEarly += row.coveredByClick && row.shownMs < row.displayMs;
-                shown[row.boxes - 1].push_back(row.shownMs);
-            }
-            if (newest < 0 || recent[std::size_t(newest)].game != row.game) {
-                newest = (newest + 1) % RecentGames;
-                recent[std::size_t(newest)] = RecentGame{row.game, {}, {}};
-            }
-            recent[std::size_t(newest)].rounds[std::size_t(row.boxes - 1)] += 1;
-            recent[std::size_t(newest)].passed[std::size_t(row.boxes - 1)] += row.ok;
-        });
+    ForEachRow<RoundRow>(path, RoundsHeader, ParseRoundRow, stop, summary.badRoundLines,
+                         summary.roundsTrouble, [&](const RoundRow& row) {
+                             ++summary.roundLines;
+                             CountSummary& count = summary.counts[row.boxes - 1];
+                             count.rounds += 1;
+                             count.passed += row.ok;
+                             // A round the display did not confirm has no shown time to count.
+                             if (row.shownMs != UnknownShownMs) {
+                                 count.timedRounds += 1;
+                                 count.coveredEarly +=
+                                     row.coveredByClick && row.shownMs < row.displayMs;
+                                 shown[row.boxes - 1].push_back(row.shownMs);
+                             }
+                             if (newest < 0 || recent[std::size_t(newest)].game != row.game) {
+                                 newest = (newest + 1) % RecentGames;
+                                 recent[std::size_t(newest)] = RecentGame{row.game, {}, {}};
+                             }
+                             recent[std::size_t(newest)].rounds[std::size_t(row.boxes - 1)] += 1;
+                             recent[std::size_t(newest)].passed[std::size_t(row.boxes - 1)] +=
+                                 row.ok;
+                         });
     for (int b = 0; b < MaxBoxes; ++b) {
         const double median = Median(std::move(shown[b]));
         summary.counts[b].medianShownMs = median < 0 ? -1 : int(median + 0.5);
@@ -89,7 +90,7 @@ void ReadRounds(const char* path, const plat::StopFlag* stop, HistorySummary& su
 
 void ReadGames(const char* path, const plat::StopFlag* stop, HistorySummary& summary) {
     ForEachRow<GameRow>(path, GamesHeader, ParseGameRow, stop, summary.badGameLines,
-                        [&](const GameRow& row) {
+                        summary.gamesTrouble, [&](const GameRow& row) {
                             ++summary.gamesPlayed;
                             if (!row.finished)
                                 return;

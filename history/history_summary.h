@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/board.h"
+#include "history/history_lines.h"
 #include "platform/api/background.h"
 
 #include <cstdint>
@@ -35,14 +36,16 @@ struct HistorySummary {
     int gamesFinished = 0;
     int bestSeconds = -1;            // -1 before the first finished game
     double recentMedianSeconds = -1; // of the last RecentFinished finished games
-    long badRoundLines = 0;          // lines that did not parse, skipped; a file that
-    long badGameLines = 0;           // cannot be read counts as one
-    long roundLines = 0;             // rows read
+    long badRoundLines = 0;          // lines that did not parse, skipped
+    long badGameLines = 0;
+    long roundLines = 0;       // rows read
+    FileTrouble roundsTrouble; // what kept each file from being read to its end;
+    FileTrouble gamesTrouble;  // a missing file is an empty history, not a trouble
 };
 
 // Reads both files in the current folder, in one pass each; missing files
-// count as empty. Waits for the disk: the game reads them in a background
-// job, which gives up between reads once `stop` is set.
+// count as empty, and a file that cannot be read says why in its trouble. Waits for the disk: the
+// game reads them in a background job, which gives up between reads once `stop` is set.
 HistorySummary ReadHistory(const plat::StopFlag* stop = nullptr);
 HistorySummary ReadHistory(const char* roundsPath, const char* gamesPath,
                            const plat::StopFlag* stop = nullptr);

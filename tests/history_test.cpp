@@ -21,8 +21,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -555,4 +557,108 @@ TEST_F(HistoryGame, TheWindowOpensOnlyFromTheIdleScreen) {
     EXPECT_FALSE(fake::MenuEnabled(CmdHistory));
     fake::Command(CmdFromStart);
     EXPECT_TRUE(fake::MenuEnabled(CmdHistory));
+}
+
+// What stands at a history file's name and cannot be read is told apart, with
+// the system's error where it gave one, and counts as no line.
+TEST_F(HistoryGame, AFileThatCannotBeReadSaysWhy) {
+    ASSERT_EQ(mkdir("folder", 0755), 0);
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    WriteFile("file", "not a folder");
+    WriteFile("locked", "");
+    ASSERT_EQ(chmod("locked", 0), 0);
+    const struct {
+        const char* path;
+        FileTrouble::Kind kind;
+        int error;
+    } cases[] = {
+        {"missing", FileTrouble::None, 0},
+        {"folder", FileTrouble::Folder, 0},
+        {"fifo", FileTrouble::NotAFile, 0},
+        {"/dev/null", FileTrouble::NotAFile, 0},
+        {"file/qp_rounds.csv", FileTrouble::OpenFailed, ENOTDIR},
+        // A regular file that fails on its first read.
+        {"/proc/self/mem", FileTrouble::ReadFailed, EIO},
+        // Root reads it all the same.
+        {"locked", geteuid() == 0 ? FileTrouble::None : FileTrouble::OpenFailed,
+         geteuid() == 0 ? 0 : EACCES},
+    };
+    for (const auto& c : cases) {
+        const HistorySummary rounds = ReadHistory(c.path, "missing");
+        EXPECT_EQ(rounds.roundsTrouble.kind, c.kind) << c.path;
+        EXPECT_EQ(rounds.roundsTrouble.error, c.error) << c.path;
+        EXPECT_EQ(rounds.badRoundLines, 0) << c.path;
+        EXPECT_EQ(rounds.gamesTrouble.kind, FileTrouble::None) << c.path;
+        const HistorySummary games = ReadHistory("missing", c.path);
+        EXPECT_EQ(games.gamesTrouble.kind, c.kind) << c.path;
+        EXPECT_EQ(games.badGameLines, 0) << c.path;
+    }
+}
+
+// 成績 over a folder where the rounds belong: the window names the file and
+// says why, and the rounds it could not count are not shown as none.
+TEST_F(HistoryGame, TheWindowNamesAFileItCannotRead) {
+    ASSERT_EQ(mkdir(RoundsFileName, 0755), 0);
+    WriteFile(GamesFileName, std::string(GamesHeader) +
+                                 "\r\n2026-12-01T20:00:00+09:00,1,1,1,420,30,2,5\r\n"
+                                 "2026-12-02T20:00:00+09:00,2,2,0,,4,1,\r\n");
+    fake::Command(CmdHistory);
+    ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u);
+    const plat::ChartsWindow& window = fake::ChartsWindowsShown()[0];
+    ASSERT_EQ(window.notes.size(), 1u);
+    EXPECT_EQ(window.notes[0],
+              dir + "/qp_rounds.csv を読めません: ファイルではなくフォルダーです。");
+    EXPECT_EQ(window.figures[0].value, "2");
+    EXPECT_EQ(window.figures[4].label, "記録したラウンド");
+    EXPECT_EQ(window.figures[4].value, "—");
+    EXPECT_EQ(window.figures.size(), 5u) << "no unreadable lines";
+}
+
+// Each reason in the player's words; a file read only in part keeps what it
+// counted.
+TEST(HistoryWindow, EachTroubleIsToldInWords) {
+    const struct {
+        FileTrouble trouble;
+        const char* said;
+        const char* rounds;
+    } cases[] = {
+        {{FileTrouble::Folder, 0},
+         "/here/qp_rounds.csv を読めません: ファイルではなくフォルダーです。",
+         "—"},
+        {{FileTrouble::NotAFile, 0},
+         "/here/qp_rounds.csv を読めません: 普通のファイルではありません（FIFO やデバイスなど）。",
+         "—"},
+        {{FileTrouble::OpenFailed, EACCES},
+         "/here/qp_rounds.csv を読めません: 読む権限がありません。",
+         "—"},
+        {{FileTrouble::OpenFailed, ENOTDIR},
+         "/here/qp_rounds.csv を読めません: 途中の名前がフォルダーではありません。",
+         "—"},
+        {{FileTrouble::ReadFailed, EIO},
+         "/here/qp_rounds.csv を最後まで読めません: ディスクから読み出せません（入出力エラー）。"
+         "読めたところまでを数えています。",
+         "7"},
+    };
+    for (const auto& c : cases) {
+        HistorySummary summary;
+        summary.roundLines = 7;
+        summary.roundsTrouble = c.trouble;
+        plat::ChartsWindow window;
+        window.folder = "/here";
+        DescribeHistory(summary, 810, window);
+        ASSERT_EQ(window.notes.size(), 1u) << c.said;
+        EXPECT_EQ(window.notes[0], c.said);
+        EXPECT_EQ(window.figures[4].value, c.rounds) << c.said;
+        EXPECT_EQ(window.figures[0].value, "0") << "the games were read";
+    }
+    // An error without words of its own is named as the C library names it.
+    HistorySummary summary;
+    summary.gamesTrouble = {FileTrouble::OpenFailed, EXDEV};
+    plat::ChartsWindow window;
+    window.folder = "/here";
+    DescribeHistory(summary, 810, window);
+    ASSERT_EQ(window.notes.size(), 1u);
+    EXPECT_NE(window.notes[0].find("/here/qp_games.csv"), std::string::npos);
+    EXPECT_NE(window.notes[0].find(std::strerror(EXDEV)), std::string::npos) << window.notes[0];
+    EXPECT_EQ(window.figures[0].value, "—");
 }

@@ -153,8 +153,12 @@ TEST_P(HostileFile, TheRunEndsPromptlyAndKeepsWhatItCan) {
     fake::Command(CmdHistory);
     ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u) << "成績 is filled in";
     const plat::ChartsWindow& shown = fake::ChartsWindowsShown()[0];
-    if (historyPlace) {
+    if (historyPlace && IsRegular(c.kind)) {
         EXPECT_EQ(shown.figures.back().label, "読めなかった行") << "what cannot be read is counted";
+    } else if (historyPlace) {
+        ASSERT_EQ(shown.notes.size(), 1u) << "what cannot be read is named";
+        EXPECT_NE(shown.notes[0].find(dir + "/" + c.place + " を読めません"), std::string::npos)
+            << shown.notes[0];
     }
     // A block of the research task, of one trial: its settings saved, its
     // row written.

@@ -59,11 +59,12 @@ struct ChartsWindow {
     TimeChart times;
     std::vector<BarChart> bars;
     std::vector<Figure> figures;
-    std::string saveButton;   // saves the charts as a PNG picture
-    std::string saveCaption;  // the file dialog's caption
-    std::string saveFileName; // suggested name
-    std::string folderButton; // opens `folder` in the file manager
-    std::string folder;       // absolute path
+    std::vector<std::string> notes; // under the figures: what the player should know of them
+    std::string saveButton;         // saves the charts as a PNG picture
+    std::string saveCaption;        // the file dialog's caption
+    std::string saveFileName;       // suggested name
+    std::string folderButton;       // opens `folder` in the file manager
+    std::string folder;             // absolute path
     std::string closeButton;
 };
 

@@ -158,9 +158,10 @@ QChartView* MakeBarChart(const BarChart& described, const char* name) {
     return ViewOf(chart, name);
 }
 
-QWidget* MakeFigures(const std::vector<Figure>& figures) {
+QWidget* MakeFigures(const std::vector<Figure>& figures, const std::vector<std::string>& notes) {
     auto* panel = new QWidget;
-    auto* form = new QFormLayout(panel);
+    auto* column = new QVBoxLayout(panel);
+    auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeft);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         auto* value = new QLabel(Text(figures[i].value));
@@ -170,6 +171,16 @@ QWidget* MakeFigures(const std::vector<Figure>& figures) {
         value->setFont(bold);
         form->addRow(Text(figures[i].label), value);
     }
+    column->addLayout(form);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        auto* note = new QLabel(Text(notes[i]));
+        note->setObjectName(QStringLiteral("note%1").arg(i));
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(note);
+    }
+    column->addStretch(1);
     return panel;
 }
 
@@ -199,7 +210,7 @@ void ShowCharts(QWidget& charts, const ChartsWindow& described) {
     for (std::size_t i = 0; i < described.bars.size(); ++i, ++cell)
         grid->addWidget(MakeBarChart(described.bars[i], i == 0 ? "barChart0" : "barChart1"),
                         cell / 2, cell % 2);
-    grid->addWidget(MakeFigures(described.figures), cell / 2, cell % 2);
+    grid->addWidget(MakeFigures(described.figures, described.notes), cell / 2, cell % 2);
 }
 
 void ShowLoading(QWidget& charts, const ChartsWindow& frame) {

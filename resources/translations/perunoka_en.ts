@@ -206,6 +206,54 @@
         <source>読めなかった行</source>
         <translation>Lines not read</translation>
     </message>
+    <message>
+        <source>読む権限がありません</source>
+        <translation>no permission to read it</translation>
+    </message>
+    <message>
+        <source>ディスクから読み出せません（入出力エラー）</source>
+        <translation>the disk could not be read (input/output error)</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクが多すぎるか、輪になっています</source>
+        <translation>too many symbolic links, or a loop of them</translation>
+    </message>
+    <message>
+        <source>途中の名前がフォルダーではありません</source>
+        <translation>a name on its path is not a folder</translation>
+    </message>
+    <message>
+        <source>名前が長すぎます</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>メモリーが足りません</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>システムのエラーです（%1）</source>
+        <translation>a system error (%1)</translation>
+    </message>
+    <message>
+        <source>%1 を読めません: ファイルではなくフォルダーです。</source>
+        <translation>%1 cannot be read: it is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>%1 を読めません: 普通のファイルではありません（FIFO やデバイスなど）。</source>
+        <translation>%1 cannot be read: it is not a regular file (a FIFO, a device or the like).</translation>
+    </message>
+    <message>
+        <source>%1 を読めません: %2。</source>
+        <translation>%1 cannot be read: %2.</translation>
+    </message>
+    <message>
+        <source>%1 を最後まで読めません: %2。読めたところまでを数えています。</source>
+        <translation>%1 cannot be read to its end: %2. What was read is counted.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -313,6 +313,34 @@ void WithModal(const std::function<void()>& open, const std::function<void(QDial
     open();
 }
 
+// Opens 成績 from the menu and, once its charts are in, calls `act` with it
+// from the window's own loop; returns once the window has closed. Whatever
+// `act` leaves open is closed after ten seconds, and the test then fails.
+bool WithHistoryWindow(const std::function<void(QDialog&)>& act) {
+    bool acted = false, timedOut = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("chartsWindow") ||
+            !dialog->findChild<QChartView*>("timesChart"))
+            return;
+        poll.stop();
+        acted = true;
+        act(*dialog);
+    });
+    poll.start(20);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->done(QDialog::Rejected);
+    });
+    guard.start(10000);
+    MenuItem("成績(&R)...")->trigger();
+    return acted && !timedOut;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -1257,26 +1285,44 @@ class WindowTest : public QObject {
         QCOMPARE(ran, (std::vector<int>{1, 2}));
     }
 
-    // A FIFO where the games file belongs: the history is read in the
-    // background all the same, and the window fills in and counts it.
-    void historyWindowOverAFifoFillsIn() {
+    // A FIFO where the games file belongs and a folder where the rounds do:
+    // the history is read in the background all the same, and the window
+    // names each file and says why it could not be read.
+    void historyWindowNamesTheFilesItCannotRead() {
         QFile::remove("qp_games.csv");
+        QFile::remove("qp_rounds.csv");
         QCOMPARE(mkfifo("qp_games.csv", 0644), 0);
+        QVERIFY(QDir().mkdir("qp_rounds.csv"));
         int charts = 0;
-        bool counted = false;
-        QTimer::singleShot(300, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            charts = int(dialog->findChildren<QChartView*>().size());
-            for (QLabel* label : dialog->findChildren<QLabel*>())
-                counted |= label->text() == QString::fromUtf8("読めなかった行");
-            dialog->reject();
-        });
-        MenuItem("成績(&R)...")->trigger();
+        QStringList notes;
+        QString rounds;
+        bool shown = true;
+        QVERIFY(WithHistoryWindow([&](QDialog& dialog) {
+            charts = int(dialog.findChildren<QChartView*>().size());
+            QWidget* area = dialog.findChild<QWidget*>("charts");
+            for (const char* name : {"note0", "note1"})
+                if (auto* note = dialog.findChild<QLabel*>(name)) {
+                    notes << note->text();
+                    shown =
+                        shown && note->isVisible() &&
+                        area->rect().contains(QRect(note->mapTo(area, QPoint(0, 0)), note->size()));
+                }
+            if (auto* figure = dialog.findChild<QLabel*>("figure4"))
+                rounds = figure->text();
+            dialog.reject();
+        }));
         QFile::remove("qp_games.csv");
+        QDir().rmdir("qp_rounds.csv");
         QCOMPARE(charts, 3);
-        QVERIFY(counted);
+        QCOMPARE(notes.size(), 2);
+        const QString folder = QDir::currentPath();
+        QCOMPARE(notes[0], folder + QString::fromUtf8("/qp_rounds.csv を読めません: "
+                                                      "ファイルではなくフォルダーです。"));
+        QVERIFY2(notes[1].startsWith(folder + QString::fromUtf8("/qp_games.csv を読めません: "
+                                                                "普通のファイルではありません")),
+                 qPrintable(notes[1]));
+        QVERIFY(shown);
+        QCOMPARE(rounds, QString::fromUtf8("—"));
     }
 
     // Help opens the file at its contents; a missing file says so in the viewer.
