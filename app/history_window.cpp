@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/history_window.h"
 
+#include "app/history_times.h"
 #include "history/history_rows.h"
 #include "platform/api/text.h"
 #include "records/records_block.h"
-#include "records/settings.h"
 
 #include <unistd.h>
 
@@ -13,15 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 
 namespace {
 
-// Every text of the window is translated under the context "History". The
-// fill runs on the background thread, which translating is safe on.
-constexpr const char* LevelNames[] = {plat::TableText("History", "易しい"),
-                                      plat::TableText("History", "普通"),
-                                      plat::TableText("History", "難しい")};
+// Every text of the window is translated under the context "History" (the
+// times chart's in app/history_times.cpp too). The fill runs on the
+// background thread, which translating is safe on.
 
 double Percent(int part, int whole) {
     return whole > 0 ? 100.0 * part / whole : 0;
@@ -123,18 +120,7 @@ plat::ChartsWindow HistoryWindowFrame() {
 }
 
 void DescribeHistory(const HistorySummary& summary, int tenthTime, plat::ChartsWindow& window) {
-    window.times.title = plat::Translate("History", "完走したゲームのタイム");
-    window.times.valueAxis = plat::Translate("History", "秒");
-    for (int level = LevelEasy; level <= LevelHard; ++level) {
-        plat::TimeSeries series{plat::Translate("History", LevelNames[level - 1]), {}};
-        for (const FinishedGame& game : summary.finished)
-            if (game.level == level)
-                series.points.push_back({game.started, double(game.seconds)});
-        window.times.series.push_back(series);
-    }
-    // The time a game must beat to enter the hall of fame.
-    window.times.referenceName = plat::Translate("History", "殿堂の10位");
-    window.times.reference = tenthTime;
+    DescribeTimes(summary.finished, tenthTime, window.times);
 
     plat::BarChart passed;
     passed.title = plat::Translate("History", "箱の数ごとの成功率");

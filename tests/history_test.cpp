@@ -13,6 +13,7 @@
 #include "records/records_block.h"
 #include "records/settings.h"
 #include "resources/menu.h"
+#include "tests/support/time_zone.h"
 #include "tests/support/world.h"
 
 #include <gtest/gtest.h>
@@ -55,35 +56,6 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(text.substr(start));
     return lines;
 }
-
-// Local time in the given zone, whatever the machine's.
-class InZone {
-  public:
-    explicit InZone(const char* zone) {
-        const char* tz = std::getenv("TZ");
-        had = tz != nullptr;
-        if (had)
-            previous = tz;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~InZone() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    bool had = false;
-    std::string previous;
-};
-
-class InJapan : public InZone {
-  public:
-    InJapan() : InZone("JST-9") {}
-};
 
 // 2026-12-20T09:31:07+09:00
 constexpr std::int64_t Morning = 1797726667;

@@ -20,12 +20,14 @@ struct TimePoint {
 };
 struct TimeSeries {
     std::string name;
-    std::vector<TimePoint> points;
+    std::vector<TimePoint> points; // joined by a line; a mark at each while they are few
+    std::vector<TimePoint> marks;  // unjoined marks in the line's colour
 };
 struct TimeChart {
     std::string title;
     std::string valueAxis;
     std::vector<TimeSeries> series;
+    std::string marksName;     // what the marks are, in the legend; empty: no marks
     std::string referenceName; // empty: no reference line
     double reference = 0;
 };

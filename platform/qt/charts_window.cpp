@@ -23,8 +23,10 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -35,6 +37,10 @@
 
 namespace plat::qt {
 namespace {
+
+// A line of more points than this has no mark at each: the marks would run
+// into one another.
+constexpr std::size_t MarkedPoints = 100;
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -48,6 +54,22 @@ QChartView* ViewOf(QChart* chart, const char* name) {
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(240, 180);
     return view;
+}
+
+void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+// Unjoined marks: hollow circles in the line's colour.
+QScatterSeries* MarksOf(const QColor& colour) {
+    auto* marks = new QScatterSeries;
+    marks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    marks->setMarkerSize(7);
+    marks->setColor(Qt::white);
+    marks->setBorderColor(colour);
+    return marks;
 }
 
 QChartView* MakeTimeChart(const TimeChart& described) {
@@ -65,21 +87,43 @@ QChartView* MakeTimeChart(const TimeChart& described) {
     qint64 first = 0, last = 0;
     double top = described.referenceName.empty() ? 0 : described.reference;
     bool any = false;
+    auto extend = [&](const TimePoint& point) {
+        const qint64 ms = point.posixTime * 1000;
+        first = any ? std::min(first, ms) : ms;
+        last = any ? std::max(last, ms) : ms;
+        top = std::max(top, point.value);
+        any = true;
+    };
+    // The lines first, so that each level has the colour it has without marks.
+    std::vector<QLineSeries*> lines;
     for (const TimeSeries& series : described.series) {
         auto* line = new QLineSeries;
         line->setName(Text(series.name));
-        line->setPointsVisible(true);
         for (const TimePoint& point : series.points) {
-            const qint64 ms = point.posixTime * 1000;
-            line->append(double(ms), point.value);
-            first = any ? std::min(first, ms) : ms;
-            last = any ? std::max(last, ms) : ms;
-            top = std::max(top, point.value);
-            any = true;
+            line->append(double(point.posixTime) * 1000, point.value);
+            extend(point);
         }
-        chart->addSeries(line);
-        line->attachAxis(timeAxis);
-        line->attachAxis(valueAxis);
+        line->setPointsVisible(series.points.size() <= MarkedPoints);
+        Attach(chart, line, timeAxis, valueAxis);
+        lines.push_back(line);
+    }
+    for (std::size_t i = 0; i < described.series.size(); ++i) {
+        if (described.series[i].marks.empty())
+            continue;
+        QScatterSeries* marks = MarksOf(lines[i]->color());
+        for (const TimePoint& point : described.series[i].marks) {
+            marks->append(double(point.posixTime) * 1000, point.value);
+            extend(point);
+        }
+        Attach(chart, marks, timeAxis, valueAxis);
+        // The legend names the marks once, for every level.
+        for (QLegendMarker* marker : chart->legend()->markers(marks))
+            marker->setVisible(false);
+    }
+    if (!described.marksName.empty()) {
+        QScatterSeries* legendOnly = MarksOf(Qt::darkGray);
+        legendOnly->setName(Text(described.marksName));
+        Attach(chart, legendOnly, timeAxis, valueAxis);
     }
     // Without games the axis shows the last month; a single day is widened
     // so that its points do not sit on the edge.
@@ -100,12 +144,11 @@ QChartView* MakeTimeChart(const TimeChart& described) {
         reference->setName(Text(described.referenceName));
         reference->append(double(first), described.reference);
         reference->append(double(last), described.reference);
-        QPen pen(Qt::darkGray, 1.5, Qt::DashLine);
-        reference->setPen(pen);
-        chart->addSeries(reference);
-        reference->attachAxis(timeAxis);
-        reference->attachAxis(valueAxis);
+        reference->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
+        Attach(chart, reference, timeAxis, valueAxis);
     }
+    // Lines, marks and the dashed reference as they are drawn.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     return ViewOf(chart, "timesChart");
 }
 

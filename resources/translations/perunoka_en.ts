@@ -254,6 +254,34 @@
         <source>%1 を最後まで読めません: %2。読めたところまでを数えています。</source>
         <translation>%1 cannot be read to its end: %2. What was read is counted.</translation>
     </message>
+    <message>
+        <source>1時間</source>
+        <translation>hour</translation>
+    </message>
+    <message>
+        <source>1日</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>1週間</source>
+        <translation>week</translation>
+    </message>
+    <message>
+        <source>1か月</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>1年</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <source>完走したゲームのタイム（%1ごとの中央値）</source>
+        <translation>Times of Finished Games (Median per %1)</translation>
+    </message>
+    <message>
+        <source>%1の最高</source>
+        <translation>Best of the %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
