@@ -13,7 +13,9 @@
 
 namespace plat {
 
-// Values over calendar time, one series each, with a horizontal reference line.
+// Values over calendar time, one series each, with a horizontal reference
+// line. The time axis is labelled with the days, months or years the values
+// span, or with the hours of the one day they all fall on.
 struct TimePoint {
     std::int64_t posixTime;
     double value;
@@ -33,7 +35,8 @@ struct TimeChart {
 };
 
 // Bars over categories: one set of bars per name, values from 0 to `maximum`
-// on the left axis; an optional line of other values on a right axis.
+// on the left axis; an optional line of other values on a right axis, which
+// has no labels while the line has no value.
 struct BarSet {
     std::string name;
     std::vector<double> values; // one per category
@@ -55,6 +58,8 @@ struct Figure {
     std::string value;
 };
 
+// Value axes are titled upright above the axis; a category or time axis
+// below it.
 struct ChartsWindow {
     std::string title;
     std::string loadingText; // in the charts' place until they are filled in

@@ -4,16 +4,16 @@
 // picture and open a folder in the desktop's file manager.
 #include "platform/api/charts.h"
 #include "platform/api/clock.h"
+#include "platform/qt/chart_axes.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDateTimeAxis>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -41,14 +41,22 @@ namespace {
 // A line of more points than this has no mark at each: the marks would run
 // into one another.
 constexpr std::size_t MarkedPoints = 100;
+constexpr qint64 DayMs = 86400LL * 1000;
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-QChartView* ViewOf(QChart* chart, const char* name) {
+QChart* NewChart(const std::string& title) {
+    auto* chart = new QChart;
+    chart->setTitle(Text(title));
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
+QChartView* ViewOf(QChart* chart, const char* name) {
+    StandAxisTitlesUp(chart);
     auto* view = new QChartView(chart);
     view->setObjectName(QLatin1String(name));
     view->setRenderHint(QPainter::Antialiasing);
@@ -73,14 +81,10 @@ QScatterSeries* MarksOf(const QColor& colour) {
 }
 
 QChartView* MakeTimeChart(const TimeChart& described) {
-    auto* chart = new QChart;
-    chart->setTitle(Text(described.title));
-    auto* timeAxis = new QDateTimeAxis;
-    timeAxis->setFormat(QStringLiteral("yyyy/MM/dd"));
-    timeAxis->setTickCount(4);
+    QChart* chart = NewChart(described.title);
+    auto* timeAxis = new QCategoryAxis;
     auto* valueAxis = new QValueAxis;
     valueAxis->setTitleText(Text(described.valueAxis));
-    valueAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(timeAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
 
@@ -125,46 +129,38 @@ QChartView* MakeTimeChart(const TimeChart& described) {
         legendOnly->setName(Text(described.marksName));
         Attach(chart, legendOnly, timeAxis, valueAxis);
     }
-    // Without games the axis shows the last month; a single day is widened
-    // so that its points do not sit on the edge.
+    // Without games the axis shows the last month.
     if (!any) {
         last = PosixTime() * 1000;
-        first = last - 30LL * 86400 * 1000;
+        first = last - 29 * DayMs;
     }
-    if (last - first < 86400LL * 1000) {
-        first -= 43200LL * 1000;
-        last += 43200LL * 1000;
-    }
-    timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
-    valueAxis->setRange(0, top > 0 ? top * 1.1 : 1);
-    valueAxis->applyNiceNumbers();
-
     if (!described.referenceName.empty()) {
         auto* reference = new QLineSeries;
         reference->setName(Text(described.referenceName));
-        reference->append(double(first), described.reference);
-        reference->append(double(last), described.reference);
+        // Across whatever range the axis takes: the plot cuts it to its edges.
+        reference->append(double(first - DayMs), described.reference);
+        reference->append(double(last + 2 * DayMs), described.reference);
         reference->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
         Attach(chart, reference, timeAxis, valueAxis);
     }
+    KeepTimeAxisLabelled(chart, timeAxis, first, last);
     // Lines, marks and the dashed reference as they are drawn.
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    KeepValueAxisScaled(chart, valueAxis, top);
     return ViewOf(chart, "timesChart");
 }
 
 QChartView* MakeBarChart(const BarChart& described, const char* name) {
-    auto* chart = new QChart;
-    chart->setTitle(Text(described.title));
+    QChart* chart = NewChart(described.title);
     auto* categories = new QBarCategoryAxis;
     for (const std::string& category : described.categories)
         categories->append(Text(category));
     categories->setTitleText(Text(described.categoryAxis));
     auto* values = new QValueAxis;
-    values->setRange(0, described.maximum);
-    values->setLabelFormat(QStringLiteral("%d"));
     values->setTitleText(Text(described.valueAxis));
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
+    KeepValueAxisScaled(chart, values, described.maximum, true);
 
     auto* series = new QBarSeries;
     for (const BarSet& bars : described.bars) {
@@ -173,9 +169,7 @@ QChartView* MakeBarChart(const BarChart& described, const char* name) {
             *set << value;
         series->append(set);
     }
-    chart->addSeries(series);
-    series->attachAxis(categories);
-    series->attachAxis(values);
+    Attach(chart, series, categories, values);
 
     if (!described.lineName.empty()) {
         auto* line = new QLineSeries;
@@ -190,13 +184,9 @@ QChartView* MakeBarChart(const BarChart& described, const char* name) {
         }
         auto* lineAxis = new QValueAxis;
         lineAxis->setTitleText(Text(described.lineAxis));
-        lineAxis->setLabelFormat(QStringLiteral("%d"));
-        lineAxis->setRange(0, top > 0 ? top * 1.1 : 1);
-        lineAxis->applyNiceNumbers();
         chart->addAxis(lineAxis, Qt::AlignRight);
-        chart->addSeries(line);
-        line->attachAxis(categories);
-        line->attachAxis(lineAxis);
+        KeepValueAxisScaled(chart, lineAxis, top);
+        Attach(chart, line, categories, lineAxis);
     }
     return ViewOf(chart, name);
 }

@@ -6,6 +6,7 @@
 #include "app/status_bar.h"
 #include "app/window.h"
 #include "flash/flash_dialog.h"
+#include "history/history_rows.h"
 #include "idle/idle_frame.h"
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
@@ -31,6 +32,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDialog>
@@ -40,6 +42,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -51,6 +56,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QSlider>
@@ -275,6 +281,10 @@ QStringList TextsOf(QWidget* top) {
             texts << group->title();
         else if (auto* view = qobject_cast<QChartView*>(w)) {
             texts << view->chart()->title();
+            // The chart's title and its units, drawn upright above the plot.
+            for (QGraphicsItem* item : view->chart()->childItems())
+                if (auto* shown = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                    texts << shown->text();
             for (QAbstractAxis* axis : view->chart()->axes()) {
                 texts << axis->titleText();
                 if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
@@ -337,8 +347,156 @@ bool WithHistoryWindow(const std::function<void(QDialog&)>& act) {
             modal->done(QDialog::Rejected);
     });
     guard.start(10000);
-    MenuItem("成績(&R)...")->trigger();
+    plat::qt::Window()->MenuAction(CmdHistory)->trigger();
     return acted && !timedOut;
+}
+
+// Finished games at these times, in a fresh games file; no rounds file.
+void WriteFinishedGames(const std::vector<std::int64_t>& started) {
+    QFile::remove("qp_rounds.csv");
+    std::string text = std::string(GamesHeader) + "\r\n";
+    int game = 0;
+    for (std::int64_t at : started) {
+        GameRow row;
+        row.started = at;
+        row.game = ++game;
+        row.level = 1 + game % 3;
+        row.finished = true;
+        row.seconds = 300 + game % 7 * 20;
+        row.roundsOk = 30;
+        text += FormatGameRow(row);
+    }
+    QFile::remove("qp_games.csv");
+    WriteTextFile("qp_games.csv", text.c_str());
+}
+
+// The local POSIX time of a day and hour.
+std::int64_t LocalTime(int year, int month, int day, int hour, int minute = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute)).toSecsSinceEpoch();
+}
+
+// The chart's item that shows `text` above the plot, if any.
+QGraphicsSimpleTextItem* TextItem(QChart* chart, const QString& text) {
+    for (QGraphicsItem* item : chart->childItems())
+        if (auto* shown = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            if (shown->text() == text)
+                return shown;
+    return nullptr;
+}
+
+// What a value axis shows as its labels, as Qt Charts draws them with "%d".
+QStringList ValueLabels(QValueAxis* axis) {
+    QStringList labels;
+    if (!axis->labelsVisible())
+        return labels;
+    if (axis->tickType() == QValueAxis::TicksDynamic) {
+        for (double v = axis->tickAnchor(); v <= axis->max() + 1e-9; v += axis->tickInterval())
+            if (v >= axis->min() - 1e-9)
+                labels << QString::asprintf("%d", int(v));
+    } else {
+        for (int i = 0; i < axis->tickCount(); ++i)
+            labels << QString::asprintf(
+                "%d", int(axis->min() + (axis->max() - axis->min()) * i / (axis->tickCount() - 1)));
+    }
+    return labels;
+}
+
+// Why the time axis's labels cannot be read, or an empty string: two the
+// same, or too close for their text.
+QString TimeAxisFault(QChart* chart, QCategoryAxis* axis) {
+    const QStringList labels = axis->categoriesLabels();
+    // One label where the plot has room for no more than about three.
+    if (labels.size() < (chart->plotArea().width() < 300 ? 1 : 2))
+        return QString("%1 labels in %2 px").arg(labels.size()).arg(chart->plotArea().width());
+    if (QSet<QString>(labels.begin(), labels.end()).size() != labels.size())
+        return "a label twice: " + labels.join(", ");
+    const QFontMetricsF metrics(axis->labelsFont());
+    const double pxPerMs = chart->plotArea().width() / (axis->max() - axis->min());
+    for (int i = 0; i < labels.size(); ++i) {
+        const double at = axis->endValue(labels[i]);
+        if (at < axis->min() || at > axis->max())
+            return labels[i] + " off the axis";
+        if (i == 0)
+            continue;
+        const double gap = (at - axis->endValue(labels[i - 1])) * pxPerMs;
+        const double room =
+            (metrics.horizontalAdvance(labels[i]) + metrics.horizontalAdvance(labels[i - 1])) / 2;
+        if (gap < room)
+            return QString("%1 and %2 overlap: %3 px apart").arg(labels[i - 1], labels[i]).arg(gap);
+    }
+    return QString();
+}
+
+// Why the chart's value axes' titles do not stand upright above the plot, or
+// an empty string.
+QString UprightTitlesFault(QChart* chart) {
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    for (QAbstractAxis* axis : chart->axes(Qt::Vertical)) {
+        if (axis->isTitleVisible())
+            return axis->titleText() + " is Qt's title, on its side";
+        QGraphicsSimpleTextItem* title = TextItem(chart, axis->titleText());
+        if (!title)
+            return axis->titleText() + " is not shown";
+        const QRectF at = title->sceneBoundingRect();
+        if (!title->isVisible() || title->sceneTransform().isRotating() || at.bottom() > plot.top())
+            return axis->titleText() + " is not above the plot";
+        const bool right = axis->alignment() == Qt::AlignRight;
+        if (right ? at.center().x() < plot.center().x() : at.right() > plot.left() + 1)
+            return axis->titleText() + " is not over its axis";
+        for (QGraphicsItem* other : chart->childItems())
+            if (other != title && dynamic_cast<QGraphicsSimpleTextItem*>(other) &&
+                other->sceneBoundingRect().intersects(at))
+                return axis->titleText() + " runs into another title";
+        if (!chart->mapRectToScene(chart->rect()).contains(at))
+            return axis->titleText() + " is cut off";
+    }
+    return QString();
+}
+
+// Why the charts' axes cannot be read, or an empty string (see
+// historyAxesCanBeRead).
+QString AxesFault(QDialog& dialog, bool hours) {
+    QChart* times = dialog.findChild<QChartView*>("timesChart")->chart();
+    auto* axis = qobject_cast<QCategoryAxis*>(times->axes(Qt::Horizontal).value(0));
+    if (!axis)
+        return "no time axis";
+    QString fault = TimeAxisFault(times, axis);
+    if (!fault.isEmpty())
+        return fault;
+    const QRegularExpression hour(QStringLiteral("^\\d{1,2}:00$"));
+    for (const QString& label : axis->categoriesLabels())
+        if (hour.match(label).hasMatch() != hours)
+            return label + (hours ? " is not an hour" : " is an hour");
+    if (axis->isTitleVisible() != hours)
+        return "the time axis's title: " + axis->titleText();
+    if (hours && !QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d$"))
+                      .match(axis->titleText())
+                      .hasMatch())
+        return "the day is not the title: " + axis->titleText();
+    // Qt Charts cuts a label short that has less room than it needs.
+    for (QGraphicsItem* item : times->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            if (text->isVisible() && !times->legend()->isAncestorOf(text) &&
+                (text->toPlainText().endsWith("...") ||
+                 text->toPlainText().endsWith(QChar(0x2026))))
+                return QString("cut short: %1 (plot %2 px wide, labels %3)")
+                    .arg(text->toPlainText())
+                    .arg(times->plotArea().width())
+                    .arg(axis->categoriesLabels().join(", "));
+    for (QChartView* view : dialog.findChildren<QChartView*>()) {
+        fault = UprightTitlesFault(view->chart());
+        if (!fault.isEmpty())
+            return view->objectName() + ": " + fault;
+        for (QAbstractAxis* vertical : view->chart()->axes(Qt::Vertical)) {
+            auto* values = qobject_cast<QValueAxis*>(vertical);
+            const QStringList labels = values ? ValueLabels(values) : QStringList();
+            if (QSet<QString>(labels.begin(), labels.end()).size() != labels.size())
+                return view->objectName() + ": labels " + labels.join(", ");
+            if (values && vertical->alignment() == Qt::AlignRight && !labels.isEmpty())
+                return view->objectName() + ": labels without a line: " + labels.join(", ");
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -782,12 +940,14 @@ class WindowTest : public QObject {
         WithModal([] { FlashDialog(); }, [&](QDialog* dialog) { texts << TextsOf(dialog); });
         WithModal([] { plat::qt::Window()->MenuAction(CmdAbout)->trigger(); },
                   [&](QDialog* dialog) { texts << TextsOf(dialog); });
-        // 成績 over a history with a line it cannot read, so that every
-        // figure shows.
+        // 成績 over a history with a line it cannot read and a folder in the
+        // rounds' place, so that every figure and a note show.
         WriteTextFile("qp_games.csv", "started,game,level,finished,seconds,rounds_ok,"
                                       "rounds_wrong,rank\r\n"
                                       "2026-12-01T20:00:00+09:00,1,1,1,420,30,2,5\r\n"
                                       "not a row\r\n");
+        QFile::remove("qp_rounds.csv");
+        QVERIFY(QDir().mkdir("qp_rounds.csv"));
         WithModal([] { plat::qt::Window()->MenuAction(CmdHistory)->trigger(); },
                   [&](QDialog* dialog) {
                       historyTitle = dialog->windowTitle();
@@ -795,6 +955,7 @@ class WindowTest : public QObject {
                   },
                   400);
         QFile::remove("qp_games.csv");
+        QDir().rmdir("qp_rounds.csv");
         QCOMPARE(historyTitle, expect("Training History", "成績"));
         texts << QString::fromStdString(HistoryWindowFrame().saveCaption);
         texts << QString::fromStdString(HistoryWindowFrame().loadingText);
@@ -1323,6 +1484,61 @@ class WindowTest : public QObject {
                  qPrintable(notes[1]));
         QVERIFY(shown);
         QCOMPARE(rounds, QString::fromUtf8("—"));
+    }
+
+    // The time axis labels each time once, with room for its text: the hours
+    // of a history of one day, with the day as its title; days, months or
+    // years of longer ones, the last month of none; and again so once the
+    // window is made narrower. The value axes count in whole numbers, the
+    // right axis without a line to show has no labels, and the value axes'
+    // titles stand upright above them.
+    void historyAxesCanBeRead() {
+        std::vector<std::int64_t> sixWeeks, threeYears, manyDays;
+        for (int i = 0; i < 14; ++i)
+            sixWeeks.push_back(LocalTime(2026, 11, 1, 20) + i * 3 * 86400);
+        for (int i = 0; i < 36; ++i)
+            threeYears.push_back(LocalTime(2024, 1, 10, 20) + std::int64_t(i) * 30 * 86400);
+        for (int i = 0; i < 3000; ++i)
+            manyDays.push_back(LocalTime(2025, 3, 1, 8) + std::int64_t(i) * 7200);
+        const struct {
+            const char* what;
+            std::vector<std::int64_t> games;
+            bool hours;
+        } cases[] = {
+            {"one evening",
+             {LocalTime(2026, 12, 1, 19, 5), LocalTime(2026, 12, 1, 20, 40),
+              LocalTime(2026, 12, 1, 22, 15)},
+             true},
+            {"one game", {LocalTime(2026, 12, 1, 9, 30)}, true},
+            {"either side of midnight",
+             {LocalTime(2026, 12, 1, 23, 0), LocalTime(2026, 12, 2, 1, 0)},
+             false},
+            {"six weeks", sixWeeks, false},
+            {"three years", threeYears, false},
+            {"3,000 games over eight months", manyDays, false},
+            {"no games", {}, false},
+        };
+        for (const auto& c : cases) {
+            WriteFinishedGames(c.games);
+            QString fault;
+            QVERIFY(WithHistoryWindow([&](QDialog& dialog) {
+                // Its size on a screen with room for it (offscreen at 200 %
+                // has not), then narrower.
+                dialog.resize(960, 700);
+                QTest::qWait(300);
+                fault = AxesFault(dialog, c.hours);
+                if (fault.isEmpty()) {
+                    dialog.resize(600, 500);
+                    QTest::qWait(300); // laid out and labelled again
+                    fault = AxesFault(dialog, c.hours);
+                    if (!fault.isEmpty())
+                        fault = "narrow: " + fault;
+                }
+                dialog.reject();
+            }));
+            QVERIFY2(fault.isEmpty(), qPrintable(QString::fromUtf8(c.what) + ": " + fault));
+        }
+        QFile::remove("qp_games.csv");
     }
 
     // Help opens the file at its contents; a missing file says so in the viewer.
