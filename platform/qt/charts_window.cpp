@@ -289,6 +289,10 @@ void ShowChartsWindow(const ChartsWindow& frame,
     QPushButton* close =
         buttons->addButton(qt::Text(frame.closeButton), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("closeCharts"));
+    // Enter closes the window, whichever button has the focus: a button box
+    // makes each of its buttons take Enter while it has the focus.
+    save->setAutoDefault(false);
+    folder->setAutoDefault(false);
     close->setDefault(true);
 
     const QString folderPath = qt::Text(frame.folder);

@@ -1486,6 +1486,36 @@ class WindowTest : public QObject {
         QCOMPARE(rounds, QString::fromUtf8("—"));
     }
 
+    // Enter closes 成績 whichever of its buttons has the focus: neither the
+    // picture's file dialog nor the file manager opens instead.
+    void enterClosesTheHistoryWindow() {
+        for (const char* focus : {"saveCharts", "openFolder", "closeCharts"}) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QString opened;
+                bool closed = false;
+                QVERIFY(WithHistoryWindow([&](QDialog& dialog) {
+                    auto* button = dialog.findChild<QPushButton*>(focus);
+                    button->setFocus();
+                    // Whatever Enter opens instead is closed again.
+                    QTimer::singleShot(300, &dialog, [&] {
+                        QWidget* modal = QApplication::activeModalWidget();
+                        if (modal && modal != &dialog) {
+                            opened = QString::fromLatin1(modal->metaObject()->className());
+                            static_cast<QDialog*>(modal)->reject();
+                        }
+                    });
+                    QTest::keyClick(button, key);
+                    closed = !dialog.isVisible();
+                    if (!closed)
+                        dialog.reject();
+                }));
+                QVERIFY2(opened.isEmpty(),
+                         qPrintable(QString("Enter on %1 opened %2").arg(focus, opened)));
+                QVERIFY2(closed, focus);
+            }
+        }
+    }
+
     // The time axis labels each time once, with room for its text: the hours
     // of a history of one day, with the day as its title; days, months or
     // years of longer ones, the last month of none; and again so once the
