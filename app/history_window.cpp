@@ -113,8 +113,12 @@ plat::ChartsWindow HistoryWindowFrame() {
     window.saveButton = plat::Translate("History", "PNG で保存(&S)...");
     window.saveCaption = plat::Translate("History", "成績を PNG で保存");
     window.saveFileName = "perunoka-history.png";
+    window.saveFailed = plat::Translate("History", "PNG を保存できませんでした。");
     window.folderButton = plat::Translate("History", "フォルダーを開く(&F)");
     window.folder = CurrentFolder();
+    window.folderFailed =
+        plat::Translate("History", "フォルダーを開くファイルマネージャーが見つかりません。"
+                                   "記録はこのフォルダーにあります:");
     window.closeButton = plat::Translate("History", "閉じる");
     return window;
 }

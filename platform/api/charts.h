@@ -70,16 +70,22 @@ struct ChartsWindow {
     std::string saveButton;         // saves the charts as a PNG picture
     std::string saveCaption;        // the file dialog's caption
     std::string saveFileName;       // suggested name
+    std::string saveFailed;         // said when the picture could not be saved, with the
+                                    // file's path and the system's reason
     std::string folderButton;       // opens `folder` in the file manager
     std::string folder;             // absolute path
-    std::string closeButton;
+    std::string folderFailed;       // said when no file manager opened it, with `folder`
+                                    // in a form that can be copied
+    std::string closeButton;        // the default button: Enter closes the window
 };
 
 // Opens the window at once, with `frame`'s title and buttons and its loading
 // text, and runs it until it is closed. `fill` runs in the background, after
 // every job given before it, on a copy of `frame`: it fills in the charts and
 // figures, which the window then shows. Closing the window first sets
-// `stopped`; what `fill` gives after that is dropped.
+// `stopped`; what `fill` gives after that is dropped. The picture is written
+// in the background too, after the jobs before it; a failure is told in the
+// window, or on stderr once the window has closed.
 void ShowChartsWindow(const ChartsWindow& frame,
                       std::function<void(ChartsWindow& window, const StopFlag& stopped)> fill);
 

@@ -22,10 +22,13 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScatterSeries>
 #include <QScreen>
 #include <QUrl>
@@ -33,6 +36,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace plat::qt {
@@ -228,7 +232,8 @@ namespace {
 struct ChartsLoad {
     StopFlag stopped{false};
     ChartsWindow window;
-    QWidget* charts = nullptr; // both null once the window has closed
+    QDialog* dialog = nullptr; // all three null once the window has closed
+    QWidget* charts = nullptr;
     QPushButton* save = nullptr;
 };
 
@@ -262,6 +267,96 @@ void Filled(ChartsLoad& load) {
     load.save->setEnabled(true);
 }
 
+// A failure the player should know of, over the charts window; its text can
+// be selected and copied, a folder's path above all.
+void TellFailure(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("chartsFailure"));
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
+
+// Writes the picture whole or not at all, over an older one only once the
+// new one is complete; false with the system's reason.
+bool SavePicture(const QImage& picture, const QString& path, QString& reason) {
+    QSaveFile file(path);
+    // Where the folder takes no new file, the file itself is written.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, "PNG");
+    if (!writer.write(picture)) {
+        reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The picture goes to the disk from the background; a failure comes back to
+// the window, or to stderr once the window has closed.
+void SaveInBackground(const std::shared_ptr<ChartsLoad>& load, const QString& path,
+                      const QString& title, const QString& failed) {
+    const QImage picture = load->charts->grab().toImage();
+    RunInBackground([load, picture, path, title, failed] {
+        QString reason;
+        if (SavePicture(picture, path, reason))
+            return;
+        const QString text = failed + QLatin1Char('\n') + path + QLatin1Char('\n') + reason;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [load, title, text] {
+                if (load->dialog && !QuitPosted())
+                    TellFailure(load->dialog, title, text);
+                else
+                    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QDialogButtonBox* MakeButtons(const ChartsWindow& frame, const std::shared_ptr<ChartsLoad>& load) {
+    QDialog& dialog = *load->dialog;
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* save = buttons->addButton(Text(frame.saveButton), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("saveCharts"));
+    save->setEnabled(false);
+    QPushButton* folder =
+        buttons->addButton(Text(frame.folderButton), QDialogButtonBox::ActionRole);
+    folder->setObjectName(QStringLiteral("openFolder"));
+    QPushButton* close = buttons->addButton(Text(frame.closeButton), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("closeCharts"));
+    // Enter closes the window, whichever button has the focus: a button box
+    // makes each of its buttons take Enter while it has the focus.
+    save->setAutoDefault(false);
+    folder->setAutoDefault(false);
+    close->setDefault(true);
+    load->save = save;
+
+    const QString folderPath = Text(frame.folder);
+    QObject::connect(save, &QPushButton::clicked, &dialog, [&dialog, load, frame, folderPath] {
+        const QString path = QFileDialog::getSaveFileName(
+            &dialog, Text(frame.saveCaption), QDir(folderPath).filePath(Text(frame.saveFileName)),
+            QStringLiteral("PNG (*.png)"));
+        if (!path.isEmpty() && load->charts)
+            SaveInBackground(load, path, Text(frame.title), Text(frame.saveFailed));
+    });
+    QObject::connect(folder, &QPushButton::clicked, &dialog, [&dialog, frame, folderPath] {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath)))
+            TellFailure(&dialog, Text(frame.title),
+                        Text(frame.folderFailed) + QLatin1Char('\n') + folderPath);
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
 } // namespace
 } // namespace plat::qt
 
@@ -278,34 +373,11 @@ void ShowChartsWindow(const ChartsWindow& frame,
     charts->setAutoFillBackground(true);
     qt::ShowLoading(*charts, frame);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* save =
-        buttons->addButton(qt::Text(frame.saveButton), QDialogButtonBox::ActionRole);
-    save->setObjectName(QStringLiteral("saveCharts"));
-    save->setEnabled(false);
-    QPushButton* folder =
-        buttons->addButton(qt::Text(frame.folderButton), QDialogButtonBox::ActionRole);
-    folder->setObjectName(QStringLiteral("openFolder"));
-    QPushButton* close =
-        buttons->addButton(qt::Text(frame.closeButton), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("closeCharts"));
-    // Enter closes the window, whichever button has the focus: a button box
-    // makes each of its buttons take Enter while it has the focus.
-    save->setAutoDefault(false);
-    folder->setAutoDefault(false);
-    close->setDefault(true);
-
-    const QString folderPath = qt::Text(frame.folder);
-    QObject::connect(save, &QPushButton::clicked, &dialog, [&] {
-        const QString path = QFileDialog::getSaveFileName(
-            &dialog, qt::Text(frame.saveCaption),
-            QDir(folderPath).filePath(qt::Text(frame.saveFileName)), QStringLiteral("PNG (*.png)"));
-        if (!path.isEmpty())
-            charts->grab().save(path, "PNG");
-    });
-    QObject::connect(folder, &QPushButton::clicked, &dialog,
-                     [&] { QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath)); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto load = std::make_shared<qt::ChartsLoad>();
+    load->window = frame;
+    load->dialog = &dialog;
+    load->charts = charts;
+    QDialogButtonBox* buttons = qt::MakeButtons(frame, load);
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(charts, 1);
@@ -313,10 +385,6 @@ void ShowChartsWindow(const ChartsWindow& frame,
 
     // Read in the background; the window stays responsive, and closing it
     // lets the read go. The result comes back through the event loop.
-    auto load = std::make_shared<qt::ChartsLoad>();
-    load->window = frame;
-    load->charts = charts;
-    load->save = save;
     RunInBackground([load, fill] {
         fill(load->window, load->stopped);
         if (!load->stopped)
@@ -334,6 +402,7 @@ void ShowChartsWindow(const ChartsWindow& frame,
     dialog.resize(size);
     dialog.exec();
     load->stopped = true;
+    load->dialog = nullptr;
     load->charts = nullptr;
     load->save = nullptr;
 }

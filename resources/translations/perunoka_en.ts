@@ -282,6 +282,14 @@
         <source>%1の最高</source>
         <translation>Best of the %1</translation>
     </message>
+    <message>
+        <source>PNG を保存できませんでした。</source>
+        <translation>The picture could not be saved as PNG.</translation>
+    </message>
+    <message>
+        <source>フォルダーを開くファイルマネージャーが見つかりません。記録はこのフォルダーにあります:</source>
+        <translation>No file manager was found to open the folder. The records are in this folder:</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -45,6 +45,8 @@ bool WindowIsUp() {
         return modal && modal->objectName() == "chartsWindow";
     if (which == "charts-save")
         return qobject_cast<QFileDialog*>(modal) != nullptr;
+    if (which == "charts-folder")
+        return modal && modal->objectName() == "chartsFailure";
     if (which == "about")
         return modal && modal->windowTitle() == QString::fromUtf8("バージョン情報");
     if (which == "options")
@@ -82,7 +84,15 @@ void OpenTheWindow() {
                     save->click();
         });
     }
-    if (which == "charts" || which == "charts-save")
+    if (which == "charts-folder") {
+        // The message that no file manager opened the folder, over the charts.
+        QTimer::singleShot(300, [] {
+            if (QWidget* charts = QApplication::activeModalWidget())
+                if (auto* folder = charts->findChild<QPushButton*>("openFolder"))
+                    folder->click();
+        });
+    }
+    if (which.startsWith("charts"))
         MenuItem("成績(&R)...")->trigger();
     else if (which == "about")
         MenuItem("バージョン情報(&A)")->trigger();
@@ -185,7 +195,8 @@ class StopSignalTest : public QObject {
     void stopSignalEndsEveryWindow_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("signal");
-        for (const char* window : {"charts", "charts-save", "about", "help", "options", "name"}) {
+        for (const char* window :
+             {"charts", "charts-save", "charts-folder", "about", "help", "options", "name"}) {
             QTest::addRow("%s SIGTERM", window) << QString(window) << SIGTERM;
             QTest::addRow("%s SIGHUP", window) << QString(window) << SIGHUP;
         }
@@ -228,6 +239,15 @@ class StopSignalTest : public QObject {
         QProcess program;
         program.setWorkingDirectory(dir.path());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (window == "charts-folder") {
+            // Nothing that could open the folder: no xdg-open, no browser.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("PATH", dir.path());
+            environment.remove("BROWSER");
+            environment.remove("XDG_CURRENT_DESKTOP");
+            environment.remove("DESKTOP_SESSION");
+            program.setProcessEnvironment(environment);
+        }
         program.start(QCoreApplication::applicationFilePath(), {"--child", window});
         QVERIFY(program.waitForStarted());
         QDeadlineTimer open(15000);

@@ -35,6 +35,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -53,6 +54,7 @@
 #include <QLineSeries>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -351,6 +353,20 @@ bool WithHistoryWindow(const std::function<void(QDialog&)>& act) {
     return acted && !timedOut;
 }
 
+// Calls `act` with the message box over the charts window once it is up.
+void WhenFailureShows(const std::function<void(QMessageBox&)>& act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("chartsFailure"))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(*box);
+    });
+    poll->start(20);
+}
+
 // Finished games at these times, in a fresh games file; no rounds file.
 void WriteFinishedGames(const std::vector<std::int64_t>& started) {
     QFile::remove("qp_rounds.csv");
@@ -498,6 +514,32 @@ QString AxesFault(QDialog& dialog, bool hours) {
     }
     return QString();
 }
+
+// Without a file manager: no xdg-open, no browser, no desktop of its own.
+class NoFileManager {
+  public:
+    NoFileManager() : emptyPath_(QDir::temp().filePath("perunoka-no-bin")) {
+        QDir().mkpath(emptyPath_);
+        for (const char* name : {"PATH", "BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                 "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+            if (const char* value = std::getenv(name))
+                saved_.push_back({name, value});
+            unsetenv(name);
+        }
+        setenv("PATH", emptyPath_.toLocal8Bit().constData(), 1);
+    }
+    ~NoFileManager() {
+        unsetenv("PATH");
+        for (const auto& [name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    NoFileManager(const NoFileManager&) = delete;
+    NoFileManager& operator=(const NoFileManager&) = delete;
+
+  private:
+    QString emptyPath_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
 
 } // namespace
 
@@ -1405,6 +1447,7 @@ class WindowTest : public QObject {
         QVERIFY(seen);
         // Like every dialog, the window holds the idle animation.
         QCOMPARE(angleLater, angleAtOpen);
+        QVERIFY(plat::FinishBackgroundJobs(5000)); // the picture is written in the background
         const QImage saved(QStringLiteral("perunoka-history.png"));
         QVERIFY(!saved.isNull());
         QVERIFY(saved.width() >= 480);
@@ -1569,6 +1612,77 @@ class WindowTest : public QObject {
             QVERIFY2(fault.isEmpty(), qPrintable(QString::fromUtf8(c.what) + ": " + fault));
         }
         QFile::remove("qp_games.csv");
+    }
+
+    // 「フォルダーを開く」 with no file manager to open the folder: the window
+    // says so, and the folder's path can be selected and copied.
+    void openFolderWithoutAFileManagerShowsThePath() {
+        NoFileManager none;
+        QString text, copied;
+        bool told = false;
+        QVERIFY(WithHistoryWindow([&](QDialog& dialog) {
+            WhenFailureShows([&](QMessageBox& box) {
+                told = true;
+                text = box.text();
+                for (QLabel* label : box.findChildren<QLabel*>()) {
+                    if (label->text() != box.text())
+                        continue;
+                    QApplication::clipboard()->clear();
+                    QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                    copied = QApplication::clipboard()->text();
+                }
+                box.accept();
+                dialog.reject();
+            });
+            dialog.findChild<QPushButton*>("openFolder")->click();
+        }));
+        QVERIFY2(told, "the window did not say that the folder could not be opened");
+        const QString folder = QDir::currentPath();
+        QVERIFY2(text.endsWith('\n' + folder), qPrintable(text));
+        QVERIFY2(copied.contains(folder), qPrintable(copied));
+    }
+
+    // A picture that cannot be saved: the window says so, with the file's
+    // path and the system's reason. A folder at the chosen name (accepted
+    // past the file dialog's own look, as a folder made meanwhile would be),
+    // and a folder that is not there.
+    void aSaveThatFailsSaysWhy() {
+        const QString folder = QDir::currentPath();
+        QVERIFY(QDir().mkpath("taken.png"));
+        const struct {
+            const char* typed;
+            bool pastTheDialog;
+        } cases[] = {{"taken.png", true}, {"missing/perunoka-history.png", false}};
+        for (const auto& c : cases) {
+            QString text;
+            QVERIFY(WithHistoryWindow([&](QDialog& dialog) {
+                QTimer::singleShot(300, &dialog, [&] {
+                    auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    if (!files)
+                        return;
+                    files->findChild<QLineEdit*>("fileNameEdit")
+                        ->setText(folder + '/' + QString::fromUtf8(c.typed));
+                    if (c.pastTheDialog)
+                        files->QDialog::accept();
+                    else
+                        static_cast<QDialog*>(files)->accept();
+                });
+                WhenFailureShows([&](QMessageBox& box) {
+                    text = box.text();
+                    box.accept();
+                    dialog.reject();
+                });
+                dialog.findChild<QPushButton*>("saveCharts")->click();
+            }));
+            const QStringList lines = text.split('\n');
+            QVERIFY2(lines.size() == 3, qPrintable(c.typed + (": " + text)));
+            QCOMPARE(lines[0], QString::fromUtf8("PNG を保存できませんでした。"));
+            QCOMPARE(lines[1], folder + '/' + QString::fromUtf8(c.typed));
+            QVERIFY2(!lines[2].trimmed().isEmpty(), "no reason given");
+        }
+        QDir("taken.png").removeRecursively();
+        QVERIFY(!QFile::exists("missing"));
     }
 
     // Help opens the file at its contents; a missing file says so in the viewer.
