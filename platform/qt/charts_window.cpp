@@ -74,11 +74,12 @@ void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
     series->attachAxis(y);
 }
 
-// Unjoined marks: hollow circles in the line's colour.
-QScatterSeries* MarksOf(const QColor& colour) {
+// Unjoined marks: hollow circles in the line's colour, smaller where there
+// are many, so that they stay apart.
+QScatterSeries* MarksOf(const QColor& colour, std::size_t count) {
     auto* marks = new QScatterSeries;
     marks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    marks->setMarkerSize(7);
+    marks->setMarkerSize(count <= MarkedPoints / 2 ? 7 : 5);
     marks->setColor(Qt::white);
     marks->setBorderColor(colour);
     return marks;
@@ -118,7 +119,7 @@ QChartView* MakeTimeChart(const TimeChart& described) {
     for (std::size_t i = 0; i < described.series.size(); ++i) {
         if (described.series[i].marks.empty())
             continue;
-        QScatterSeries* marks = MarksOf(lines[i]->color());
+        QScatterSeries* marks = MarksOf(lines[i]->color(), described.series[i].marks.size());
         for (const TimePoint& point : described.series[i].marks) {
             marks->append(double(point.posixTime) * 1000, point.value);
             extend(point);
@@ -129,7 +130,7 @@ QChartView* MakeTimeChart(const TimeChart& described) {
             marker->setVisible(false);
     }
     if (!described.marksName.empty()) {
-        QScatterSeries* legendOnly = MarksOf(Qt::darkGray);
+        QScatterSeries* legendOnly = MarksOf(Qt::darkGray, 0);
         legendOnly->setName(Text(described.marksName));
         Attach(chart, legendOnly, timeAxis, valueAxis);
     }
@@ -188,6 +189,8 @@ QChartView* MakeBarChart(const BarChart& described, const char* name) {
         }
         auto* lineAxis = new QValueAxis;
         lineAxis->setTitleText(Text(described.lineAxis));
+        // The left axis's grid is the chart's; a second one would not line up.
+        lineAxis->setGridLineVisible(false);
         chart->addAxis(lineAxis, Qt::AlignRight);
         KeepValueAxisScaled(chart, lineAxis, top);
         Attach(chart, line, categories, lineAxis);
