@@ -2,7 +2,7 @@
 // Plays one game in the real window and saves what the player sees at each
 // step: the idle screen, the numbers, the covered boxes, the ring, the cross,
 // the two dialogs, the table with the game's wide name, and the 成績 window
-// over six weeks of made-up training.
+// over six weeks of made-up training and over two years of it (30,000 games).
 // Run it with QT_SCALE_FACTOR=2 for the 200 % pictures.
 //   perunoka_tour OUTPUT_DIR SUFFIX
 #include "app/shell.h"
@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +38,8 @@ QString outDir;
 QString suffix;
 QMainWindow* mainWindow = nullptr;
 bool ringSaved = false, crossSaved = false, coveredSaved = false, showingSaved = false;
-bool optionsSaved = false, nameSaved = false, historySaved = false;
+bool optionsSaved = false, nameSaved = false, historySaved = false, longHistorySaved = false;
+QString work, longWork; // the folders of the short history and the long one
 int idleFrames = 0;
 
 void Save(QWidget* widget, const char* name) {
@@ -55,12 +58,26 @@ void ClickBox(int k) {
 void Step() {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
         if (dialog->objectName() == QLatin1String("chartsWindow")) {
+            // The charts animate nothing, but lay themselves out once shown.
             if (!historySaved) {
                 historySaved = true;
-                // The charts animate nothing, but lay themselves out once shown.
                 QTimer::singleShot(500, [dialog] {
                     Save(dialog, "history");
                     dialog->reject();
+                    // 成績 again, over the long history in a folder of its own.
+                    QTimer::singleShot(0, [] {
+                        if (chdir(longWork.toLocal8Bit().constData()) == 0)
+                            MenuItem("成績(&R)...")->trigger();
+                    });
+                });
+            } else if (!longHistorySaved && dialog->findChild<QLabel*>("figure0") &&
+                       dialog->findChild<QLabel*>("figure0")->text() == "30000") {
+                longHistorySaved = true;
+                QTimer::singleShot(500, [dialog] {
+                    Save(dialog, "history-long");
+                    dialog->reject();
+                    if (chdir(work.toLocal8Bit().constData()) != 0)
+                        std::perror("chdir");
                     plat::PostQuit(0);
                 });
             }
@@ -184,6 +201,63 @@ void MakeUpHistory() {
     }
 }
 
+// Two years of a keen player: 30,000 games, some forty a day, that get
+// faster with practice, with slow ones now and then; 30 rounds each. Written
+// straight to the files, as an fsync a row would take long.
+void MakeUpLongHistory() {
+    unsigned seed = 54321;
+    auto random = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    std::FILE* rounds = std::fopen(RoundsFileName, "wb");
+    std::FILE* games = std::fopen(GamesFileName, "wb");
+    std::fprintf(rounds, "%s\r\n", std::string(RoundsHeader).c_str());
+    std::fprintf(games, "%s\r\n", std::string(GamesHeader).c_str());
+    const std::int64_t first = 1734220800; // 2024-12-15T00:00:00Z
+    constexpr int Games = 30000, Days = 730;
+    for (int game = 1; game <= Games; ++game) {
+        const int day = (game - 1) * Days / Games;
+        const std::int64_t start =
+            first + std::int64_t(day) * 86400 + 10 * 3600 + random(11 * 3600);
+        const int level = 1 + random(10) / 4; // easy and normal more often than hard
+        // From about 620 seconds to about 240 over the two years.
+        const int practised = 620 - 380 * day / Days;
+        const int seconds = practised + (level - 2) * 40 + random(120) - 60 +
+                            (random(25) == 0 ? 150 + random(200) : 0);
+        std::int64_t t = start;
+        for (int round = 1; round <= 30; ++round) {
+            RoundRow row;
+            row.game = game;
+            row.round = round;
+            row.boxes = 1 + (round - 1) / 3;
+            row.level = level;
+            row.displayMs = DisplayMs(row.boxes, level);
+            row.coveredByClick = random(3) == 0;
+            row.shownMs = row.coveredByClick ? row.displayMs * (40 + random(50)) / 100
+                                             : row.displayMs + random(3);
+            row.recallMs = 350 * row.boxes + random(500);
+            row.ok = random(100) >= row.boxes * 3;
+            row.wrongRank = row.ok ? 0 : 1 + random(row.boxes);
+            t += seconds / 30;
+            row.ended = t;
+            const std::string line = FormatRoundRow(row);
+            std::fwrite(line.data(), 1, line.size(), rounds);
+        }
+        GameRow row;
+        row.started = start;
+        row.game = game;
+        row.level = level;
+        row.finished = true;
+        row.seconds = seconds;
+        row.roundsOk = 30;
+        const std::string line = FormatGameRow(row);
+        std::fwrite(line.data(), 1, line.size(), games);
+    }
+    std::fclose(rounds);
+    std::fclose(games);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,9 +268,15 @@ int main(int argc, char** argv) {
     }
     outDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    QString work = QDir::temp().filePath("perunoka-tour" + suffix);
-    QDir(work).removeRecursively();
-    QDir().mkpath(work);
+    work = QDir::temp().filePath("perunoka-tour" + suffix);
+    longWork = work + "-long";
+    for (const QString& folder : {work, longWork}) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+    if (chdir(longWork.toLocal8Bit().constData()) != 0)
+        return 1;
+    MakeUpLongHistory();
     if (chdir(work.toLocal8Bit().constData()) != 0)
         return 1;
     MakeUpHistory();
