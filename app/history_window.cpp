@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/history_window.h"
 
+#include "app/flash_page.h"
 #include "app/history_times.h"
 #include "history/history_rows.h"
 #include "platform/api/text.h"
@@ -180,5 +181,6 @@ void HistoryWindow() {
     plat::ShowChartsWindow(HistoryWindowFrame(),
                            [tenthTime](plat::ChartsWindow& window, const plat::StopFlag& stopped) {
                                DescribeHistory(ReadHistory(&stopped), tenthTime, window);
+                               DescribeFlashPage(ReadFlashSummary(&stopped), window);
                            });
 }

@@ -387,4 +387,42 @@ TEST_F(FlashTest, TheSummaryCountsEveryHoldAndCount) {
     EXPECT_EQ(summary.badLines, 1);
 }
 
+// 成績 has a page for the task once it has been tried: the shares beside the
+// published results, and the holds the display gave.
+TEST_F(FlashTest, HistoryHasAPageForTheTaskOnceItIsTried) {
+    fake::Command(CmdHistory);
+    ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u);
+    EXPECT_TRUE(fake::ChartsWindowsShown()[0].pages.empty()) << "not tried yet";
+
+    StartBlock(IdFlashHold430, "2");
+    for (int t = 0; t < 2; ++t) {
+        fake::AdvanceMs(430);
+        if (t == 0)
+            TouchAll();
+        else
+            fake::Click(BoxCentreX(4), BoxCentreY(4));
+        fake::AdvanceMs(1000);
+    }
+    fake::Command(CmdHistory);
+    ASSERT_EQ(fake::ChartsWindowsShown().size(), 2u);
+    const plat::ChartsWindow& window = fake::ChartsWindowsShown()[1];
+    EXPECT_EQ(window.firstPageTitle, "ゲーム");
+    ASSERT_EQ(window.pages.size(), 1u);
+    const plat::ChartsPage& page = window.pages[0];
+    EXPECT_EQ(page.title, "瞬間記憶課題");
+    ASSERT_EQ(page.charts.size(), 2u);
+    const plat::IntervalChart& holds = page.charts[0];
+    EXPECT_EQ(holds.categories, (std::vector<std::string>{"650 ms", "430 ms", "210 ms"}));
+    ASSERT_EQ(holds.sets.size(), 2u);
+    EXPECT_LT(holds.sets[0].bars[0].value, 0) << "no trial at 650 ms";
+    EXPECT_DOUBLE_EQ(holds.sets[0].bars[1].value, 50);
+    EXPECT_NEAR(holds.sets[0].bars[1].low, 100 * ShareOf(1, 2).low, 1e-9);
+    ASSERT_EQ(holds.references.size(), 2u);
+    EXPECT_EQ(holds.references[0].values, (std::vector<double>{80, 80, 80}));
+    EXPECT_EQ(holds.references[1].values, (std::vector<double>{80, 60, 40}));
+    EXPECT_NE(holds.references[0].name.find("Inoue & Matsuzawa 2007"), std::string::npos);
+    EXPECT_EQ(page.figures[1].value, "中央値 430 ms（430 〜 430 ms）、2 試行");
+    EXPECT_EQ(page.figures[0].value, "—");
+}
+
 } // namespace

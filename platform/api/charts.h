@@ -58,6 +58,36 @@ struct Figure {
     std::string value;
 };
 
+// Shares over categories: bars with their intervals, one set per name, on a
+// left axis from 0 to `maximum`, and reference points drawn over each
+// category, one series per name (a source's published values).
+struct IntervalBar {
+    double value = -1; // negative: no bar
+    double low = -1;   // the interval; negative: none
+    double high = -1;
+};
+struct IntervalSet {
+    std::string name;
+    std::vector<IntervalBar> bars; // one per category
+};
+struct IntervalChart {
+    std::string title;
+    std::vector<std::string> categories;
+    std::string categoryAxis;
+    std::string valueAxis;
+    double maximum = 100;
+    std::vector<IntervalSet> sets;
+    std::vector<BarSet> references; // values per category; negative: no point
+};
+
+// A page of its own, in a tab beside the first.
+struct ChartsPage {
+    std::string title;
+    std::vector<IntervalChart> charts;
+    std::vector<Figure> figures;
+    std::vector<std::string> notes;
+};
+
 // Value axes are titled upright above the axis; a category or time axis
 // below it.
 struct ChartsWindow {
@@ -67,6 +97,8 @@ struct ChartsWindow {
     std::vector<BarChart> bars;
     std::vector<Figure> figures;
     std::vector<std::string> notes; // under the figures: what the player should know of them
+    std::string firstPageTitle;     // the tab of the charts above, once there are pages
+    std::vector<ChartsPage> pages;  // none: the charts above alone, with no tabs
     std::string saveButton;         // saves the charts as a PNG picture
     std::string saveCaption;        // the file dialog's caption
     std::string saveFileName;       // suggested name

@@ -31,12 +31,14 @@
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QScreen>
+#include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace plat::qt {
@@ -198,6 +200,71 @@ QChartView* MakeBarChart(const BarChart& described, const char* name) {
     return ViewOf(chart, name);
 }
 
+// Bar k of n sets in category i, where a bar series of the default width
+// puts it: its centre on the category axis.
+double BarCentre(int i, int k, int n) {
+    constexpr double GroupWidth = 0.5;
+    return i - GroupWidth / 2 + (k + 0.5) * GroupWidth / n;
+}
+
+QChartView* MakeIntervalChart(const IntervalChart& described, const QString& name) {
+    QChart* chart = NewChart(described.title);
+    auto* categories = new QBarCategoryAxis;
+    for (const std::string& category : described.categories)
+        categories->append(Text(category));
+    categories->setTitleText(Text(described.categoryAxis));
+    auto* values = new QValueAxis;
+    values->setTitleText(Text(described.valueAxis));
+    chart->addAxis(categories, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+    KeepValueAxisScaled(chart, values, described.maximum, true);
+
+    auto* series = new QBarSeries;
+    for (const IntervalSet& set : described.sets) {
+        auto* bars = new QBarSet(Text(set.name));
+        for (const IntervalBar& bar : set.bars)
+            *bars << std::max(bar.value, 0.0);
+        series->append(bars);
+    }
+    Attach(chart, series, categories, values);
+    // Each interval a whisker over its bar, in the bar's colour; the legend
+    // has the bars' names only.
+    const int sets = int(described.sets.size());
+    for (int k = 0; k < sets; ++k) {
+        const QColor colour = series->barSets().at(k)->color().darker(160);
+        for (std::size_t i = 0; i < described.sets[std::size_t(k)].bars.size(); ++i) {
+            const IntervalBar& bar = described.sets[std::size_t(k)].bars[i];
+            if (bar.value < 0 || bar.low < 0 || bar.high < 0)
+                continue;
+            auto* whisker = new QLineSeries;
+            const double x = BarCentre(int(i), k, sets);
+            whisker->append(x, bar.low);
+            whisker->append(x, bar.high);
+            whisker->setPen(QPen(colour, 2));
+            Attach(chart, whisker, categories, values);
+            chart->legend()->markers(whisker).value(0)->setVisible(false);
+        }
+    }
+    const QScatterSeries::MarkerShape shapes[] = {QScatterSeries::MarkerShapeTriangle,
+                                                  QScatterSeries::MarkerShapeStar,
+                                                  QScatterSeries::MarkerShapeRectangle};
+    for (std::size_t r = 0; r < described.references.size(); ++r) {
+        const BarSet& reference = described.references[r];
+        auto* points = new QScatterSeries;
+        points->setName(Text(reference.name));
+        points->setMarkerShape(shapes[r % std::size(shapes)]);
+        points->setMarkerSize(12);
+        for (std::size_t i = 0; i < reference.values.size(); ++i)
+            if (reference.values[i] >= 0)
+                points->append(double(i), reference.values[i]);
+        Attach(chart, points, categories, values);
+    }
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    QChartView* view = ViewOf(chart, "intervalChart");
+    view->setObjectName(name);
+    return view;
+}
+
 QWidget* MakeFigures(const std::vector<Figure>& figures, const std::vector<std::string>& notes) {
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
@@ -240,18 +307,55 @@ struct ChartsLoad {
     QPushButton* save = nullptr;
 };
 
-// The charts and figures, as the saved picture has them, in place of the
-// loading text.
-void ShowCharts(QWidget& charts, const ChartsWindow& described) {
-    delete charts.layout();
-    qDeleteAll(charts.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    auto* grid = new QGridLayout(&charts);
+QWidget* MakeFirstPage(const ChartsWindow& described) {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
     grid->addWidget(MakeTimeChart(described.times), 0, 0);
     int cell = 1;
     for (std::size_t i = 0; i < described.bars.size(); ++i, ++cell)
         grid->addWidget(MakeBarChart(described.bars[i], i == 0 ? "barChart0" : "barChart1"),
                         cell / 2, cell % 2);
     grid->addWidget(MakeFigures(described.figures, described.notes), cell / 2, cell % 2);
+    return page;
+}
+
+QWidget* MakePage(const ChartsPage& described, std::size_t number) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page%1").arg(number));
+    auto* grid = new QGridLayout(page);
+    int cell = 0;
+    for (std::size_t i = 0; i < described.charts.size(); ++i, ++cell)
+        grid->addWidget(MakeIntervalChart(described.charts[i],
+                                          QStringLiteral("page%1chart%2").arg(number).arg(i)),
+                        cell / 2, cell % 2);
+    grid->addWidget(MakeFigures(described.figures, described.notes), cell / 2, cell % 2, 1,
+                    cell % 2 == 0 ? 2 : 1);
+    return page;
+}
+
+// The charts and figures, as the saved picture has them, in place of the
+// loading text; a page of its own in a tab for each of `pages`.
+void ShowCharts(QWidget& charts, const ChartsWindow& described) {
+    delete charts.layout();
+    qDeleteAll(charts.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    auto* layout = new QVBoxLayout(&charts);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (described.pages.empty()) {
+        layout->addWidget(MakeFirstPage(described));
+        return;
+    }
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("chartPages"));
+    tabs->addTab(MakeFirstPage(described), Text(described.firstPageTitle));
+    for (std::size_t p = 0; p < described.pages.size(); ++p)
+        tabs->addTab(MakePage(described.pages[p], p + 1), Text(described.pages[p].title));
+    layout->addWidget(tabs);
+}
+
+// What a saved picture shows: the page in view.
+QWidget* PageInView(QWidget& charts) {
+    auto* tabs = charts.findChild<QTabWidget*>(QStringLiteral("chartPages"));
+    return tabs && tabs->currentWidget() ? tabs->currentWidget() : &charts;
 }
 
 void ShowLoading(QWidget& charts, const ChartsWindow& frame) {
@@ -307,7 +411,7 @@ bool SavePicture(const QImage& picture, const QString& path, QString& reason) {
 // the window, or to stderr once the window has closed.
 void SaveInBackground(const std::shared_ptr<ChartsLoad>& load, const QString& path,
                       const QString& title, const QString& failed) {
-    const QImage picture = load->charts->grab().toImage();
+    const QImage picture = PageInView(*load->charts)->grab().toImage();
     RunInBackground([load, picture, path, title, failed] {
         QString reason;
         if (SavePicture(picture, path, reason))

@@ -290,6 +290,66 @@
         <source>フォルダーを開くファイルマネージャーが見つかりません。記録はこのフォルダーにあります:</source>
         <translation>No file manager was found to open the folder. The records are in this folder:</translation>
     </message>
+    <message>
+        <source>表示時間ごとの正解率（数字 5 個）</source>
+        <translation>Share right at each hold (five numerals)</translation>
+    </message>
+    <message>
+        <source>表示時間</source>
+        <translation>Hold</translation>
+    </message>
+    <message>
+        <source>全試行</source>
+        <translation>All trials</translation>
+    </message>
+    <message>
+        <source>最近 %1 試行</source>
+        <translation>Last %1 trials</translation>
+    </message>
+    <message>
+        <source>アユム（Inoue &amp; Matsuzawa 2007）</source>
+        <translation>Ayumu (Inoue &amp; Matsuzawa 2007)</translation>
+    </message>
+    <message>
+        <source>大学生 9 人（Inoue &amp; Matsuzawa 2007）</source>
+        <translation>Nine students (Inoue &amp; Matsuzawa 2007)</translation>
+    </message>
+    <message>
+        <source>最初に触れるまで見る課題の正解率</source>
+        <translation>Share right, masked at the first touch</translation>
+    </message>
+    <message>
+        <source>数字の数</source>
+        <translation>Numerals</translation>
+    </message>
+    <message>
+        <source>中央値 %1 ms（%2 〜 %3 ms）、%4 試行</source>
+        <translation>median %1 ms (%2 to %3 ms), %4 trials</translation>
+    </message>
+    <message>
+        <source>瞬間記憶課題</source>
+        <translation>Flash Memory Task</translation>
+    </message>
+    <message>
+        <source>%1 ms で見えていた時間</source>
+        <translation>Shown at %1 ms</translation>
+    </message>
+    <message>
+        <source>%1 (qp_flash.csv)</source>
+        <translation>%1 (qp_flash.csv)</translation>
+    </message>
+    <message>
+        <source>縦の線は 95 % の信頼区間（Wilson）です。</source>
+        <translation>The upright lines are 95 % confidence intervals (Wilson).</translation>
+    </message>
+    <message>
+        <source>参考の点は、Inoue &amp; Matsuzawa (2007), Current Biology 17(23): R1004–R1005 の図から読んだ、およその値です。練習を積んだ人はアユムと同じくらいできることが、Silberberg &amp; Kearns (2009), Animal Cognition 12: 405–407 と Cook &amp; Wilson (2010), Psychonomic Bulletin &amp; Review 17: 599–600 に示されています。</source>
+        <translation>The reference points are approximate values read off the figure of Inoue &amp; Matsuzawa (2007), Current Biology 17(23): R1004–R1005. Practised humans do as well as Ayumu: Silberberg &amp; Kearns (2009), Animal Cognition 12: 405–407; Cook &amp; Wilson (2010), Psychonomic Bulletin &amp; Review 17: 599–600.</translation>
+    </message>
+    <message>
+        <source>ゲーム</source>
+        <translation>Game</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
