@@ -257,6 +257,10 @@ bool FlashBlockRunning() {
     return state != Trial::Off;
 }
 
+bool FlashAwaitingAnswer() {
+    return state == Trial::Masked || state == Trial::Answering;
+}
+
 void OnFlashPhaseTimer() {
     switch (state) {
     case Trial::Showing:

@@ -13,6 +13,8 @@
 // bring back the idle screen.
 void StartFlashBlock(void (*ended)());
 bool FlashBlockRunning();
+// True once a trial's numerals are covered and its answers are being taken.
+bool FlashAwaitingAnswer();
 // The block's share of the window's events while it runs.
 void OnFlashPhaseTimer(); // TimerPhase, once it has been stopped
 void OnFlashRelease(int x, int y);

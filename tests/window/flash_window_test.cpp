@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A block of the research task through the real window and its real timers,
+// as a player runs it: the dialog from the menu, two trials at 650 ms, the
+// block's summary, and the rows in qp_flash.csv.
+#include "app/shell.h"
+#include "app/window.h"
+#include "flash/flash_block.h"
+#include "flash/flash_rows.h"
+#include "game/board.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_backend.h"
+#include "resources/dialogs.h"
+#include "tests/window/window_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+class FlashWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QString summary;
+    int touched = 0; // trials whose squares the player has touched
+
+    // One look at the window, as often as a quick player would.
+    void Play() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            summary = box->text();
+            box->accept();
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            auto* hold =
+                dialog->findChild<QRadioButton*>(QStringLiteral("control%1").arg(IdFlashHold650));
+            auto* trials =
+                dialog->findChild<QLineEdit*>(QStringLiteral("control%1").arg(IdFlashTrials));
+            auto* start = dialog->findChild<QPushButton*>(QStringLiteral("control%1").arg(1));
+            if (!hold || !trials || !start)
+                return;
+            QTest::mouseClick(hold, Qt::LeftButton, Qt::NoModifier, QPoint(6, hold->height() / 2));
+            trials->setText(QStringLiteral("2"));
+            QTest::mouseClick(start, Qt::LeftButton);
+            return;
+        }
+        if (FlashAwaitingAnswer()) {
+            for (int i = 0; i < board.boxCount; ++i)
+                QTest::mouseClick(BoardWidget(), Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(board.x[i] + 45, board.y[i] + 35));
+            ++touched;
+            return;
+        }
+        if (!FlashBlockRunning() && idleMode && touched == 2)
+            plat::PostQuit(0);
+    }
+
+  private slots:
+    void aBlockRunsThroughTheRealWindow() {
+        QVERIFY(EnterEmptyFolder("perunoka-flash"));
+        plat::qt::OpenMainWindow(MainWindowDesc(), MainWindowHandlers());
+        QVERIFY(QTest::qWaitForWindowExposed(MainWindowWidget()));
+        QTimer player;
+        connect(&player, &QTimer::timeout, this, [this] { Play(); });
+        player.start(20);
+        QTimer::singleShot(100, [] { MenuItem("瞬間記憶課題(&M)...")->trigger(); });
+        QTimer::singleShot(60000, [] { plat::PostQuit(1); });
+        const int code = plat::qt::RunMainLoop();
+        player.stop();
+        QCOMPARE(code, 0);
+        QCOMPARE(touched, 2);
+        QCOMPARE(summary, QString::fromUtf8("ブロックの結果\n650 ms : 2 / 2 (100 %)"));
+
+        QFile file(QString::fromLatin1(FlashFileName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        int rows = 0;
+        for (const QByteArray& line : lines) {
+            FlashRow row;
+            if (!ParseFlashRow(line.trimmed().toStdString(), row))
+                continue;
+            ++rows;
+            QCOMPARE(row.holdMs, 650);
+            QVERIFY(row.ok);
+            // Timed from the screen: known, and never short of the hold.
+            QVERIFY2(row.shownMs >= 650, qPrintable(QString::number(row.shownMs)));
+        }
+        QCOMPARE(rows, 2);
+        plat::qt::CloseMainWindow();
+    }
+};
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    FlashWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "flash_window_test.moc"
