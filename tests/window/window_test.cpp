@@ -179,14 +179,18 @@ QString ShownTitle(QWidget* widget) {
 template <typename Open, typename Inside> void WithModalWindow(Open open, Inside inside) {
     auto look = std::make_shared<std::function<void(int)>>();
     auto opened = std::make_shared<bool>(false);
-    *look = [look, opened, inside](int triesLeft) {
+    // The function holds itself weakly: the pending timer keeps it alive,
+    // and nothing is left once the last try has run.
+    std::weak_ptr<std::function<void(int)>> self = look;
+    *look = [self, opened, inside](int triesLeft) {
         if (*opened)
             return;
         if (QWidget* modal = QApplication::activeModalWidget()) {
             *opened = true;
             inside(modal);
         } else if (triesLeft > 0) {
-            QTimer::singleShot(20, [look, triesLeft] { (*look)(triesLeft - 1); });
+            if (auto again = self.lock())
+                QTimer::singleShot(20, [again, triesLeft] { (*again)(triesLeft - 1); });
         }
     };
     QTimer::singleShot(0, [look] { (*look)(100); });
@@ -333,9 +337,15 @@ bool WithHistoryWindow(const std::function<void(QDialog&)>& act) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != QLatin1String("chartsWindow") ||
-            !dialog->findChild<QChartView*>("timesChart"))
+        if (!dialog || dialog->objectName() != QLatin1String("chartsWindow"))
             return;
+        // The charts are shown by a queued call once they are in the window,
+        // and laid out after that: both must have run before anything is
+        // measured.
+        auto* times = dialog->findChild<QChartView*>("timesChart");
+        if (!times || !times->isVisible())
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         poll.stop();
         acted = true;
         act(*dialog);
