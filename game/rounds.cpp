@@ -94,7 +94,9 @@ void StartRound() {
         DrawNumber(i);
     displayMs = DisplayMs(board.boxCount, currentLevel);
     roundStartTick = plat::TickCount();
-    plat::SetTimer(TimerPhase, displayMs);
+    // On the screen's frames where the display counts them: the numbers are
+    // shown for a whole number of frames, the cover at the frame that ends them.
+    plat::SetFrameTimer(TimerPhase, displayMs);
     plat::SetTimer(TimerCountdown, 100);
     Call(hooks.RoundShown);
 }

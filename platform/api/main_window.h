@@ -75,6 +75,19 @@ std::uint32_t LastPresentTick();
 // in time) or the repaint could not go out. Where nothing can be confirmed
 // (Wayland, offscreen) a flush counts as confirmed.
 bool LastPresentConfirmed();
+// What the display told of the frame that showed the board's last present,
+// where it tells more than that the present was done: on X11 with the
+// Present extension, and on Wayland with presentation feedback.
+struct ShownFrame {
+    bool counted = false;          // the display gave the frame's count and time
+    std::uint64_t frame = 0;       // its count of the screen's frames then
+    std::int64_t microseconds = 0; // when the frame began to show, on TickCount's clock
+    bool estimated = false;        // a compositor's time for it, not the screen's blank
+    bool missed = false;           // shown later than the frame it was aimed at
+};
+// The last present's frame, as LastPresentTick's; not counted where the
+// display tells nothing of frames, or did not confirm the present.
+ShownFrame LastShownFrame();
 // Puts what has changed on the board on the screen now and waits until the
 // display server has shown it, as SetTimer does before it arms a timer; the
 // wait is bounded in the same way.

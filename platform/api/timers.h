@@ -16,6 +16,15 @@ namespace plat {
 // then tells). Where nothing can be confirmed (Wayland, offscreen) the flush
 // counts as shown.
 void SetTimer(int id, int periodMs);
+// Starts timer `id` as SetTimer does, for a time that ends with a change on
+// the board: where the display reports its frames (X11 with Present), the
+// board is shown at the next vertical blank, the time runs from that frame
+// for the whole number of frames nearest `periodMs`, and what the handler
+// draws is shown at the frame that ends it. The handler runs up to a frame
+// before that blank so that its drawing is on its way in time. Until the
+// first present after the timer stops, every present of the board goes out
+// at a blank. Elsewhere it is SetTimer.
+void SetFrameTimer(int id, int periodMs);
 // Stops timer `id`; stopping one that is not running is harmless.
 void KillTimer(int id);
 

@@ -13,6 +13,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -24,6 +26,10 @@ struct FakeTimer {
     int period = 0;
     std::uint64_t due = 0;
     std::uint64_t armed = 0; // order of arming, for timers due at the same moment
+    // A frame timer: the frame its handler aims at, and the frames between expiries.
+    bool onFrames = false;
+    std::uint64_t aim = 0;
+    std::uint64_t frames = 0;
 };
 
 struct DialogState {
@@ -65,6 +71,13 @@ struct World {
     bool confirmPresents = true;
     bool lastPresentConfirmed = true;
     std::int64_t posixTime = 1;
+    int framePeriodUs = 0;
+    bool frameTiming = false;
+    bool endTimingAtFlush = false;
+    std::uint64_t aim = 0;
+    plat::ShownFrame lastShown{};
+    int missedFrames = 0;
+    bool presentedSinceShow = false;
     std::vector<plat::Rect> heldInvalidations;
     bool shareCanvas = false;
     std::vector<std::uint32_t> sharedCanvas;
@@ -98,9 +111,63 @@ void RecordStep(std::string step) {
     steps.push_back(std::move(step));
 }
 
+// The frame a present made now is shown at: the next one, or the one aimed
+// at when that is still to come.
+std::uint64_t FrameForPresent() {
+    const std::uint64_t next = world.now * 1000 / std::uint64_t(world.framePeriodUs) + 1;
+    return world.aim >= next ? world.aim : next;
+}
+
 void Presented() {
-    world.lastPresent = CurrentTick();
+    world.presentedSinceShow = true;
     world.lastPresentConfirmed = world.confirmPresents;
+    if (!world.frameTiming || !world.framePeriodUs) {
+        world.lastPresent = CurrentTick();
+        world.lastShown = plat::ShownFrame{};
+        return;
+    }
+    plat::ShownFrame& shown = world.lastShown;
+    shown = plat::ShownFrame{};
+    shown.frame = FrameForPresent();
+    shown.counted = world.confirmPresents;
+    // On the tick count's clock: its milliseconds are world.base + world.now.
+    shown.microseconds = std::int64_t(world.base) * 1000 +
+                         std::int64_t(shown.frame) * std::int64_t(world.framePeriodUs);
+    shown.missed = world.aim != 0 && shown.frame > world.aim;
+    world.missedFrames += shown.missed;
+    world.lastPresent = std::uint32_t(std::uint64_t(shown.microseconds) / 1000);
+    if (!shown.counted)
+        world.lastShown = plat::ShownFrame{};
+}
+
+// Where the real back end flushes the board (after a handler, a release, in
+// ShowBoardNow): the frame timing that was to end with the next present ends.
+void Flushed() {
+    if (world.endTimingAtFlush && world.presentedSinceShow) {
+        world.frameTiming = world.endTimingAtFlush = false;
+        world.aim = 0;
+    }
+}
+
+void FireHandler(int id) {
+    FakeTimer& timer = world.timers[id];
+    if (timer.onFrames) {
+        world.aim = timer.aim;
+        timer.aim += timer.frames;
+    }
+    world.presentedSinceShow = false;
+    if (world.handlers.OnTimer)
+        world.handlers.OnTimer(id);
+    Flushed();
+    world.aim = 0;
+}
+
+void LeaveFrames(FakeTimer& timer) {
+    if (!timer.onFrames)
+        return;
+    timer.onFrames = false;
+    if (world.frameTiming)
+        world.endTimingAtFlush = true;
 }
 
 // UTF-8 characters one by one.
@@ -174,13 +241,17 @@ void AdvanceMs(int ms) {
         }
         if (!best)
             break;
-        world.now = best->due;
+        // A timer that fell due while the loop stalled fires late, now.
+        world.now = std::max(world.now, best->due);
         FakeTimer& timer = world.timers[next];
-        timer.due += std::uint64_t(timer.period);
-        if (world.handlers.OnTimer)
-            world.handlers.OnTimer(next);
+        timer.due = std::max(timer.due + std::uint64_t(timer.period), world.now + 1);
+        FireHandler(next);
     }
     world.now = target;
+}
+
+void StallMs(int ms) {
+    world.now += std::uint64_t(ms < 0 ? 0 : ms);
 }
 
 bool FireTimer(int id) {
@@ -188,9 +259,16 @@ bool FireTimer(int id) {
     if (found == world.timers.end())
         return false;
     found->second.due = world.now + std::uint64_t(found->second.period);
-    if (world.handlers.OnTimer)
-        world.handlers.OnTimer(id);
+    FireHandler(id);
     return true;
+}
+
+void CountFrames(int periodUs) {
+    world.framePeriodUs = periodUs < 0 ? 0 : periodUs;
+}
+
+int MissedFrames() {
+    return world.missedFrames;
 }
 
 int TimerPeriod(int id) {
@@ -209,8 +287,10 @@ void Press(int x, int y) {
 }
 
 void Release(int x, int y) {
+    world.presentedSinceShow = false;
     if (world.handlers.OnLeftUp)
         world.handlers.OnLeftUp(x, y);
+    Flushed();
 }
 
 void Move(int x, int y) {
@@ -465,6 +545,12 @@ bool LastPresentConfirmed() {
 // that a test sees the order of showing and arming as on the real back end.
 void ShowBoardNow() {
     RecordStep("shown");
+    Flushed();
+    world.presentedSinceShow = false;
+}
+
+ShownFrame LastShownFrame() {
+    return world.lastShown;
 }
 
 // The calendar moves with the fake clock.
@@ -477,12 +563,53 @@ void SetTimer(int id, int periodMs) {
     ShowBoardNow();
     RecordStep("armed " + std::to_string(id));
     FakeTimer& timer = world.timers[id];
+    LeaveFrames(timer);
     timer.period = periodMs < 1 ? 1 : periodMs;
     timer.due = world.now + std::uint64_t(timer.period);
     timer.armed = ++world.armCounter;
 }
 
+// As the real one: the board drawn since the last showing goes out at the
+// next frame, and the time counts whole frames from there; the handler is
+// due half a frame (at least 2 ms) before the frame that ends it.
+void SetFrameTimer(int id, int periodMs) {
+    if (!world.framePeriodUs) {
+        SetTimer(id, periodMs);
+        return;
+    }
+    world.frameTiming = true;
+    world.endTimingAtFlush = false;
+    world.aim = 0;
+    const bool fresh = world.presentedSinceShow;
+    if (fresh)
+        Presented(); // the drawing shown so far goes out at the next frame
+    ShowBoardNow();
+    RecordStep("armed " + std::to_string(id));
+    FakeTimer& timer = world.timers[id];
+    timer = FakeTimer{};
+    timer.armed = ++world.armCounter;
+    const double period = world.framePeriodUs;
+    if (!fresh || !world.lastShown.counted) {
+        world.frameTiming = false;
+        timer.period = periodMs < 1 ? 1 : periodMs;
+        timer.due = world.now + std::uint64_t(timer.period);
+        return;
+    }
+    const std::uint64_t frames =
+        std::uint64_t(std::max(1.0, std::round(periodMs * 1000.0 / period)));
+    const double lead = std::max(period / 2, std::min(2000.0, period));
+    timer.onFrames = true;
+    timer.frames = frames;
+    timer.aim = world.lastShown.frame + frames;
+    timer.period = int(std::lround(double(frames) * period / 1000));
+    timer.due =
+        std::uint64_t(std::max(0.0, std::floor((double(timer.aim) * period - lead) / 1000)));
+}
+
 void KillTimer(int id) {
+    auto found = world.timers.find(id);
+    if (found != world.timers.end())
+        LeaveFrames(found->second);
     world.timers.erase(id);
 }
 

@@ -75,6 +75,19 @@ void ClearInvalidations();
 // it of the last one.
 void ConfirmPresents(bool on);
 
+// A display that counts its frames, as X11 with Present does: `periodUs`
+// long each, frame n beginning n x periodUs after Reset; 0 (at Reset) for
+// one that counts none, as offscreen. While a frame timer
+// (plat::SetFrameTimer) runs, and for the present after it stops, presents
+// are shown at the next frame, or at the frame the timer's handler aims at;
+// plat::LastShownFrame() tells which, and when.
+void CountFrames(int periodUs);
+// Presents shown later than the frame they were aimed at, so far.
+int MissedFrames();
+// Moves the clock on without firing timers, as a loop busy elsewhere would:
+// the timers that fell due meanwhile fire, late, at the next AdvanceMs.
+void StallMs(int ms);
+
 // Canvases made from now on live in memory of the fake display's own, as the
 // X11 presenter's do. Each wait for the display to finish reading it is
 // counted, and the memory as it was then is kept.
@@ -83,8 +96,8 @@ const std::vector<std::uint32_t>& SharedCanvasMemory();
 int CanvasReadWaits();
 const std::vector<std::uint32_t>& PixelsAtLastReadWait();
 
-// The last ShowBoardNow calls ("shown") and SetTimer calls ("armed ID"), in
-// order, the latest last.
+// The last ShowBoardNow calls ("shown") and SetTimer and SetFrameTimer calls
+// ("armed ID"), in order, the latest last.
 const std::vector<std::string>& ShownAndArmed();
 
 // Background jobs run at once, unless held: then they wait, as behind a disk

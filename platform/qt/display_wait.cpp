@@ -138,6 +138,54 @@ bool WaitForReply(xcb_connection_t* c, unsigned int sequence, DisplayDeadline de
     }
 }
 
+namespace {
+
+// Reads what the server has sent on `c` into xcb's queues: xcb reads the
+// socket for ordinary events only when their queue is empty, and sorts the
+// special ones into theirs on the way. True when `take` found the one waited for.
+bool TakeQueued(xcb_connection_t* c, xcb_special_event* queue,
+                const std::function<bool(xcb_generic_event_t*)>& take) {
+    while (xcb_generic_event_t* other = xcb_poll_for_event(c))
+        std::free(other);
+    bool found = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_special_event(c, queue))
+        found = take(event) || found;
+    return found;
+}
+
+} // namespace
+
+bool WaitForEvent(xcb_connection_t* c, xcb_special_event* queue, DisplayDeadline deadline,
+                  const std::function<bool(xcb_generic_event_t*)>& take) {
+    xcb_flush(c);
+    while (true) {
+        if (TakeQueued(c, queue, take)) {
+            if (stalled)
+                EndStall();
+            return true;
+        }
+        if (stalled || xcb_connection_has_error(c))
+            return false;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            Stall();
+            return false;
+        }
+        const auto left = std::chrono::ceil<std::chrono::nanoseconds>(deadline - now);
+        const timespec timeout{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
+        pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
+        if ((ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR) || StopSignalWaiting(fds[1])) {
+            Stall();
+            return false;
+        }
+    }
+}
+
+void TakeEvents(xcb_connection_t* c, xcb_special_event* queue,
+                const std::function<bool(xcb_generic_event_t*)>& take) {
+    TakeQueued(c, queue, take);
+}
+
 bool DisplayStalled() {
     return stalled;
 }

@@ -10,7 +10,11 @@
 
 #include <chrono>
 
-struct xcb_connection_t;
+#include <xcb/xcb.h>
+
+#include <functional>
+
+struct xcb_special_event;
 class QWidget;
 
 namespace plat::qt {
@@ -28,6 +32,17 @@ DisplayDeadline DeadlineFromNow(int ms = DisplayWaitMs);
 // outstanding, and its answer may be looked for again later.
 bool WaitForReply(xcb_connection_t* c, unsigned int sequence, DisplayDeadline deadline,
                   void** reply = nullptr);
+
+// Takes the events of `queue` on `c` as they come, handing each to `take`
+// (which frees it), until `take` says it was the one waited for, `deadline`
+// passes, a stop signal arrives, or the display is stalled and none is in;
+// false in all but the first case. Ordinary events on `c` (errors of
+// unchecked requests) are read past and dropped.
+bool WaitForEvent(xcb_connection_t* c, xcb_special_event* queue, DisplayDeadline deadline,
+                  const std::function<bool(xcb_generic_event_t*)>& take);
+// The same without waiting: takes what is in.
+void TakeEvents(xcb_connection_t* c, xcb_special_event* queue,
+                const std::function<bool(xcb_generic_event_t*)>& take);
 
 // Whether a wait gave up and the server has not answered since.
 bool DisplayStalled();

@@ -118,13 +118,60 @@ void BoardWidget::Flush() {
 
 // A present that the display did not confirm in time counts as shown now, and
 // the game goes on; so does one that never went out.
+// A present that went out at a frame counts from the time the server gave
+// that frame.
 void BoardWidget::WaitUntilShown() {
     if (!presentedSinceWait_ && !heldBack_)
         return;
     const bool confirmed = !presentedSinceWait_ || presenter_->WaitUntilShown();
     lastPresentConfirmed_ = confirmed && !heldBack_;
-    presentedSinceWait_ = heldBack_ = false;
-    lastPresentTick_ = plat::TickCount();
+    lastShown_ =
+        lastPresentConfirmed_ && presentedAtFrame_ ? presenter_->LastShown() : ShownFrame{};
+    presentedSinceWait_ = heldBack_ = presentedAtFrame_ = false;
+    ++presentsShown_;
+    lastPresentTick_ = lastShown_.counted
+                           ? std::uint32_t(std::uint64_t(lastShown_.microseconds) / 1000)
+                           : plat::TickCount();
+}
+
+ShownFrame BoardWidget::LastShownFrame() const {
+    return lastShown_;
+}
+
+void BoardWidget::TimeFrames() {
+    frameTiming_ = true;
+    endTimingAfterPresent_ = false;
+    aim_ = 0;
+}
+
+void BoardWidget::AimNextPresentAt(std::uint64_t frame) {
+    aim_ = frame;
+}
+
+void BoardWidget::EndFrameTimingAfterNextPresent() {
+    if (frameTiming_)
+        endTimingAfterPresent_ = true;
+}
+
+void BoardWidget::EndFrameTiming() {
+    frameTiming_ = endTimingAfterPresent_ = false;
+    aim_ = 0;
+}
+
+bool BoardWidget::CountsFrames() const {
+    return presenter_ && presenter_->CountsFrames();
+}
+
+double BoardWidget::FramePeriodUs(bool wait) const {
+    return presenter_ ? presenter_->FramePeriodUs(wait) : 0;
+}
+
+int BoardWidget::MissedFrames() const {
+    return presenter_ ? presenter_->MissedFrames() : 0;
+}
+
+const char* BoardWidget::FrameSource() const {
+    return presenter_ ? presenter_->FrameSource() : "none";
 }
 
 std::uint32_t* BoardWidget::CanvasMemory(int deviceWidth, int deviceHeight) {
@@ -185,11 +232,21 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
         PaintCanvas(*this, *canvas, event->region());
         return;
     }
-    if (!presenter_->Present(*this, *canvas, event->region())) {
+    const bool atFrame = frameTiming_ && presenter_->CountsFrames();
+    const bool presented = atFrame
+                               ? presenter_->PresentAtFrame(*this, *canvas, event->region(), aim_)
+                               : presenter_->Present(*this, *canvas, event->region());
+    if (atFrame) {
+        aim_ = 0;
+        if (endTimingAfterPresent_)
+            EndFrameTiming();
+    }
+    if (!presented) {
         FallBackToQt();
         return;
     }
     presentedSinceWait_ = true;
+    presentedAtFrame_ = atFrame;
     if (pending_.isEmpty())
         heldBack_ = false; // what was held back is out now
     lastPresentTick_ = plat::TickCount();
@@ -325,6 +382,10 @@ std::uint32_t LastPresentTick() {
 
 bool LastPresentConfirmed() {
     return qt::Window() && qt::Window()->Board()->LastPresentConfirmed();
+}
+
+ShownFrame LastShownFrame() {
+    return qt::Window() ? qt::Window()->Board()->LastShownFrame() : ShownFrame{};
 }
 
 void SetCursor(CursorId cursor) {

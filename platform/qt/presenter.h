@@ -5,6 +5,8 @@
 // board's own X window fed from shared memory (x11_presenter.cpp).
 #pragma once
 
+#include "platform/api/main_window.h"
+
 #include <QRegion>
 
 #include <cstdint>
@@ -37,6 +39,27 @@ class Presenter {
     // Canvas of width x height device pixels (see backend::CanvasMemory), or
     // null. A presenter that gave it moves the Canvas out before it goes.
     virtual std::uint32_t* CanvasMemory(int /*width*/, int /*height*/) { return nullptr; }
+
+    // Whether this path can show a present at a chosen frame of the screen
+    // and report which frame showed it and when (X11 with Present).
+    virtual bool CountsFrames() const { return false; }
+    // Shows `region` as Present does, at the screen's frame `frame`, or at
+    // the next vertical blank for 0 or a frame already past.
+    virtual bool PresentAtFrame(QWidget& board, const QImage& canvas, const QRegion& region,
+                                std::uint64_t /*frame*/) {
+        return Present(board, canvas, region);
+    }
+    // The frame that showed the last present, once WaitUntilShown confirmed
+    // it; not counted for a present that did not go out at a frame.
+    virtual ShownFrame LastShown() const { return {}; }
+    // The screen's frame period in microseconds, 0 while unknown; with
+    // `wait`, a measurement under way is waited for within the bound.
+    virtual double FramePeriodUs(bool /*wait*/) { return 0; }
+    // Presents shown later than the frame they were aimed at, so far.
+    virtual int MissedFrames() const { return 0; }
+    // What the path knows of frames: "present" (the server's blanks),
+    // "present-estimated" (Xwayland: the compositor's frame times) or "none".
+    virtual const char* FrameSource() const { return "none"; }
 };
 
 // Paints through QPainter into the backing store, one rectangle of the region

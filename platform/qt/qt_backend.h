@@ -58,6 +58,25 @@ class BoardWidget : public QWidget {
     std::uint32_t LastPresentTick() const;
     // Whether the display server confirmed it (see plat::LastPresentConfirmed).
     bool LastPresentConfirmed() const;
+    // The frame that showed it, where the presenter counts frames (see
+    // plat::LastShownFrame).
+    ShownFrame LastShownFrame() const;
+    // How many presents WaitUntilShown has seen out: a caller tells by it
+    // whether its flush showed anything.
+    std::uint64_t PresentsShown() const { return presentsShown_; }
+    // Frame timing (plat::SetFrameTimer): from TimeFrames on, presents go
+    // out at a vertical blank where the presenter counts frames, the next one
+    // at frame `frame` once aimed there (0: the next blank), until the first
+    // present after EndFrameTimingAfterNextPresent, or at once with
+    // EndFrameTiming.
+    void TimeFrames();
+    void AimNextPresentAt(std::uint64_t frame);
+    void EndFrameTimingAfterNextPresent();
+    void EndFrameTiming();
+    bool CountsFrames() const;
+    double FramePeriodUs(bool wait) const;
+    int MissedFrames() const;
+    const char* FrameSource() const;
     QPaintEngine* paintEngine() const override;
     // Shows the paw at the resolution of the screen the board is on.
     void ShowPaw(CursorId paw);
@@ -84,6 +103,12 @@ class BoardWidget : public QWidget {
     std::uint32_t lastPresentTick_ = 0;
     bool lastPresentConfirmed_ = true;
     CursorId paw_ = CursorId::PawUp;
+    bool frameTiming_ = false;
+    bool endTimingAfterPresent_ = false;
+    std::uint64_t aim_ = 0;
+    bool presentedAtFrame_ = false; // the present since the last wait went out at a frame
+    ShownFrame lastShown_{};
+    std::uint64_t presentsShown_ = 0;
 };
 
 class StatusBarWidget : public QWidget {

@@ -9,6 +9,8 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sys/timerfd.h>
@@ -21,6 +23,11 @@ namespace {
 struct GameTimer {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
+    // A frame timer (SetFrameTimer): the frame its handler's drawing is
+    // shown at, and the frames from one expiry to the next.
+    bool onFrames = false;
+    std::uint64_t aim = 0;
+    std::uint64_t frames = 0;
 };
 
 // Made once and never destroyed: the notifiers must not outlive the
@@ -40,11 +47,30 @@ void Expired(int id) {
     auto found = Timers().find(id);
     if (found == Timers().end() || !Drain(found->second.fd) || QuitPosted())
         return;
+    GameTimer& timer = found->second;
+    BoardWidget* board = Window() ? Window()->Board() : nullptr;
+    // What a frame timer's handler draws is shown at the frame that ends its time.
+    if (timer.onFrames && board) {
+        board->AimNextPresentAt(timer.aim);
+        timer.aim += timer.frames;
+    }
     if (Handlers().OnTimer)
         Handlers().OnTimer(id);
     // What the handler drew goes to the screen now, not at the loop's next turn.
+    if (board = Window() ? Window()->Board() : nullptr; board) {
+        board->Flush();
+        board->AimNextPresentAt(0);
+    }
+}
+
+// A timer that ran on frames stops doing so; the present that follows (the
+// drawing that ends its time) is the last one at a blank.
+void LeaveFrames(GameTimer& timer) {
+    if (!timer.onFrames)
+        return;
+    timer.onFrames = false;
     if (Window())
-        Window()->Board()->Flush();
+        Window()->Board()->EndFrameTimingAfterNextPresent();
 }
 
 GameTimer& TimerFor(int id) {
@@ -68,6 +94,29 @@ void Arm(int fd, int periodMs) {
     timerfd_settime(fd, 0, &timing, nullptr);
 }
 
+timespec Timespec(std::int64_t ns) {
+    return {time_t(ns / 1000000000), long(ns % 1000000000)};
+}
+
+// First at `firstUs` on the monotonic clock, then every `periodUs`.
+void ArmAt(int fd, double firstUs, double periodUs) {
+    itimerspec timing{};
+    timing.it_value = Timespec(std::max<std::int64_t>(std::int64_t(firstUs * 1000), 1));
+    timing.it_interval = Timespec(std::max<std::int64_t>(std::int64_t(periodUs * 1000), 1));
+    timerfd_settime(fd, TFD_TIMER_ABSTIME, &timing, nullptr);
+}
+
+// How long before the blank that is to show a frame timer's drawing its
+// handler runs: half a frame, and no less than 2 ms unless the frame is
+// shorter. The handler's drawing and its present take well under a
+// millisecond; the rest is room for a loop busy with something else (the
+// countdown's repaint, a scheduler that is late) before the request misses
+// the blank. Half a frame keeps the game's own steps within a frame of what
+// the screen shows.
+double FrameLeadUs(double periodUs) {
+    return std::max(periodUs / 2, std::min(2000.0, periodUs));
+}
+
 } // namespace
 
 } // namespace plat::qt
@@ -84,7 +133,41 @@ void SetTimer(int id, int periodMs) {
     if (timer.fd < 0)
         return;
     qt::Drain(timer.fd); // a restarted timer forgets an expiry not yet delivered
+    qt::LeaveFrames(timer);
     qt::Arm(timer.fd, std::max(periodMs, 1));
+}
+
+void SetFrameTimer(int id, int periodMs) {
+    qt::BoardWidget* board = qt::Window() ? qt::Window()->Board() : nullptr;
+    if (!board || !board->CountsFrames()) {
+        SetTimer(id, periodMs);
+        return;
+    }
+    // The board goes out at the next blank, and the time counts from there.
+    board->TimeFrames();
+    const std::uint64_t shownBefore = board->PresentsShown();
+    ShowBoardNow();
+    qt::GameTimer& timer = qt::TimerFor(id);
+    if (timer.fd < 0)
+        return;
+    qt::Drain(timer.fd);
+    timer.onFrames = false;
+    const ShownFrame shown = board->LastShownFrame();
+    const double period =
+        shown.counted && board->PresentsShown() != shownBefore ? board->FramePeriodUs(true) : 0;
+    if (period <= 0) {
+        // No frame to count from (nothing new was shown, the server did not
+        // answer, its period is not known): a time like SetTimer's.
+        board->EndFrameTiming();
+        qt::Arm(timer.fd, std::max(periodMs, 1));
+        return;
+    }
+    const double frames = std::max(1.0, std::round(periodMs * 1000.0 / period));
+    timer.onFrames = true;
+    timer.frames = std::uint64_t(frames);
+    timer.aim = shown.frame + timer.frames;
+    qt::ArmAt(timer.fd, double(shown.microseconds) + frames * period - qt::FrameLeadUs(period),
+              frames * period);
 }
 
 void ShowBoardNow() {
@@ -100,6 +183,7 @@ void KillTimer(int id) {
         return;
     qt::Arm(found->second.fd, 0);
     qt::Drain(found->second.fd);
+    qt::LeaveFrames(found->second);
 }
 
 } // namespace plat

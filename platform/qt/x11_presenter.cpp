@@ -7,6 +7,8 @@
 #include "platform/qt/display_wait.h"
 #include "platform/qt/pixel_rows.h"
 #include "platform/qt/x11_connection.h"
+#include "platform/qt/x11_frames.h"
+#include "platform/qt/x11_shm.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,50 +20,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <sys/ipc.h>
-#include <sys/mman.h>
-#include <sys/shm.h>
-#include <unistd.h>
 #include <vector>
 
 namespace plat::qt {
 
 namespace {
-
-// Every reply on the presenter's connection is waited for within the
-// display's bound (display_wait.h). The reply to `cookie`, or null when the
-// request failed or no answer came, in which case the answer is thrown away
-// when it comes.
-template <typename Reply, typename Cookie> Reply* BoundedReply(xcb_connection_t* c, Cookie cookie) {
-    void* reply = nullptr;
-    if (!WaitForReply(c, cookie.sequence, DeadlineFromNow(), &reply)) {
-        xcb_discard_reply(c, cookie.sequence);
-        return nullptr;
-    }
-    return static_cast<Reply*>(reply);
-}
-
-// Whether the server has handled everything sent on `c` so far, asked with a
-// round trip within the bound; then the answers to all of it are in, and
-// xcb's calls that take them no longer wait.
-bool BoundedSync(xcb_connection_t* c) {
-    const unsigned int sync = xcb_get_input_focus(c).sequence;
-    if (WaitForReply(c, sync, DeadlineFromNow()))
-        return true;
-    xcb_discard_reply(c, sync);
-    return false;
-}
-
-// Whether the checked request `cookie` was carried out.
-bool BoundedCheck(xcb_connection_t* c, xcb_void_cookie_t cookie) {
-    if (!BoundedSync(c)) {
-        xcb_discard_reply(c, cookie.sequence);
-        return false;
-    }
-    xcb_generic_error_t* error = xcb_request_check(c, cookie);
-    std::free(error);
-    return !error;
-}
 
 // A depth whose pixels are 32-bit words holding 0x??RRGGBB in the machine's
 // own byte order, as the Canvas keeps them, for `visual`; 0 for any other.
@@ -106,85 +69,6 @@ std::uint8_t WindowDepth(xcb_connection_t* c, xcb_window_t window) {
     return CanvasCompatibleDepth(c, visual);
 }
 
-// MIT-SHM 1.2 and later can make the segment itself and pass it as a file
-// descriptor, as Qt does; older servers take a System V segment of ours.
-bool ServerMakesSegments(xcb_connection_t* c) {
-    xcb_shm_query_version_reply_t* version =
-        BoundedReply<xcb_shm_query_version_reply_t>(c, xcb_shm_query_version(c));
-    const bool fds = version && (version->major_version > 1 ||
-                                 (version->major_version == 1 && version->minor_version >= 2));
-    std::free(version);
-    return fds;
-}
-
-// Memory shared with the server, attached there read-only.
-struct Segment {
-    xcb_shm_seg_t id = 0;
-    std::uint8_t* memory = nullptr;
-    std::size_t bytes = 0;
-    bool mapped = false; // an fd segment mapped here, else System V
-};
-
-bool MakeFdSegment(xcb_connection_t* c, std::size_t bytes, Segment& segment) {
-    const xcb_shm_seg_t id = xcb_generate_id(c);
-    xcb_shm_create_segment_reply_t* reply = BoundedReply<xcb_shm_create_segment_reply_t>(
-        c, xcb_shm_create_segment(c, id, std::uint32_t(bytes), 1));
-    if (!reply)
-        return false;
-    const int fd = reply->nfd == 1 ? xcb_shm_create_segment_reply_fds(c, reply)[0] : -1;
-    std::free(reply);
-    void* memory =
-        fd >= 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
-    if (fd >= 0)
-        close(fd);
-    if (memory == MAP_FAILED) {
-        xcb_shm_detach(c, id);
-        return false;
-    }
-    segment = {id, static_cast<std::uint8_t*>(memory), bytes, true};
-    return true;
-}
-
-// The attach is checked, so that a server on another machine, which cannot
-// see our memory, is found out here rather than by a blank board.
-bool MakeSysVSegment(xcb_connection_t* c, std::size_t bytes, Segment& segment) {
-    const int shm = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (shm < 0)
-        return false;
-    void* memory = shmat(shm, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(shm, IPC_RMID, nullptr);
-        return false;
-    }
-    const xcb_shm_seg_t id = xcb_generate_id(c);
-    const bool attached = BoundedCheck(c, xcb_shm_attach_checked(c, id, std::uint32_t(shm), 1));
-    // Marked for removal now: it goes when both sides have let go of it.
-    shmctl(shm, IPC_RMID, nullptr);
-    if (!attached) {
-        shmdt(memory);
-        return false;
-    }
-    segment = {id, static_cast<std::uint8_t*>(memory), bytes, false};
-    return true;
-}
-
-bool MakeSegment(xcb_connection_t* c, std::size_t bytes, Segment& segment) {
-    return (ServerMakesSegments(c) && MakeFdSegment(c, bytes, segment)) ||
-           MakeSysVSegment(c, bytes, segment);
-}
-
-void DropSegment(xcb_connection_t* c, Segment& segment) {
-    if (!segment.memory)
-        return;
-    xcb_shm_detach(c, segment.id);
-    xcb_flush(c);
-    if (segment.mapped)
-        munmap(segment.memory, segment.bytes);
-    else
-        shmdt(segment.memory);
-    segment = Segment{};
-}
-
 xcb_rectangle_t ClipRectangle(const QRect& r) {
     return {std::int16_t(r.x()), std::int16_t(r.y()), std::uint16_t(r.width()),
             std::uint16_t(r.height())};
@@ -220,8 +104,12 @@ class X11Presenter final : public Presenter {
           longestClip_(longestClip) {
         const std::uint32_t noExposures = 0;
         xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        // Decided once, with the presenter: a server without Present, or
+        // without the pixmaps it needs, shows every frame by puts.
+        frames_ = MakeX11Frames(connection_, window_, depth_, width_, height_);
     }
     ~X11Presenter() override {
+        frames_.reset();
         ClaimFence();
         if (HoldsCanvas())
             MoveCanvasToOwnMemory();
@@ -236,6 +124,19 @@ class X11Presenter final : public Presenter {
     bool PaintsOnScreen() const override { return true; }
     bool Present(QWidget& board, const QImage& canvas, const QRegion& region) override;
     bool WaitUntilShown() override;
+    bool CountsFrames() const override { return frames_ != nullptr; }
+    bool PresentAtFrame(QWidget& board, const QImage& canvas, const QRegion& region,
+                        std::uint64_t frame) override;
+    ShownFrame LastShown() const override {
+        return lastAtFrame_ && frames_ ? frames_->LastShown() : ShownFrame{};
+    }
+    double FramePeriodUs(bool wait) override { return frames_ ? frames_->PeriodUs(wait) : 0; }
+    int MissedFrames() const override { return frames_ ? frames_->MissedFrames() : 0; }
+    const char* FrameSource() const override {
+        if (!frames_)
+            return "none";
+        return frames_->LastShown().estimated ? "present-estimated" : "present";
+    }
     // The segment itself: the Canvas is drawn where the server reads it.
     std::uint32_t* CanvasMemory(int width, int height) override {
         if (failed_ || !FitSegment(width, height))
@@ -246,6 +147,10 @@ class X11Presenter final : public Presenter {
 
   private:
     bool ClaimFence();
+    // What Present and PresentAtFrame share: false when the board must go
+    // over to Qt's path; `window` and the clip in clip_ are set when true.
+    bool Prepare(QWidget& board, const QImage& canvas, const QRegion& region, bool copy,
+                 xcb_window_t& window, QRect& bounds, bool& heldBack);
     // Nothing is put now; the board is painted whole when the server answers.
     bool HoldBack() {
         heldBack_ = true;
@@ -274,6 +179,8 @@ class X11Presenter final : public Presenter {
     bool heldBack_ = false;               // a present since the last WaitUntilShown was not put
     std::vector<xcb_void_cookie_t> puts_; // checked once the fence is in
     std::vector<xcb_rectangle_t> clip_;   // the rectangles of the last put
+    std::unique_ptr<X11Frames> frames_;   // presents at a frame; null without Present
+    bool lastAtFrame_ = false;            // the last present went out at a frame
 };
 
 bool X11Presenter::FitSegment(int width, int height) {
@@ -311,55 +218,77 @@ bool X11Presenter::ClaimFence() {
 }
 
 bool X11Presenter::WaitUntilShown() {
-    const bool shown = ClaimFence() && !heldBack_;
+    bool shown = ClaimFence() && !heldBack_;
+    if (frames_ && lastAtFrame_)
+        shown = frames_->WaitUntilShown() && shown;
     heldBack_ = false;
     return shown;
 }
 
-bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& region) {
-    if (!ClaimFence())
-        return HoldBack();
+bool X11Presenter::Prepare(QWidget& board, const QImage& canvas, const QRegion& region, bool copy,
+                           xcb_window_t& window, QRect& bounds, bool& heldBack) {
+    heldBack = false;
+    // A frame still to come at a blank goes first; a put now would be
+    // painted over by it.
+    if (!ClaimFence() || (frames_ && frames_->Outstanding() && !frames_->WaitUntilShown())) {
+        heldBack = HoldBack();
+        return true;
+    }
     if (failed_ || !HasCanvasLayout(canvas) ||
         board.devicePixelRatio() != canvas.devicePixelRatio())
         return false;
     const int width = canvas.width();
     const int height = canvas.height();
-    const bool inSegment = HoldsCanvas();
-    if (!inSegment && !FitSegment(width, height))
+    if (copy && !FitSegment(width, height))
         return false;
     // Asked each time: Qt may give the widget a new window.
-    const xcb_window_t window = xcb_window_t(board_.internalWinId());
+    window = xcb_window_t(board_.internalWinId());
     if (!window)
         return false;
     if (window != window_) {
         // Made on Qt's connection: the server must have it before ours names it.
-        if (!RoundTripToX11Server())
-            return HoldBack();
+        if (!RoundTripToX11Server()) {
+            heldBack = HoldBack();
+            return true;
+        }
         window_ = window;
     }
     const int s = int(canvas.devicePixelRatio());
     const QRect whole(0, 0, width, height);
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
     clip_.clear();
-    QRect bounds;
+    bounds = QRect();
     for (const QRect& r : region) {
         const QRect area = DeviceRect(r, s) & whole;
         if (area.isEmpty())
             continue;
-        if (!inSegment)
+        if (copy)
             CopyRows(canvas, area, segment_.memory, stride, QPoint());
         clip_.push_back(ClipRectangle(area));
         bounds |= area;
     }
-    if (clip_.empty())
-        return true;
     // A clip list too long for one request (a region of many thousands of
     // rectangles, which the board never makes) gives way to the whole box.
     if (clip_.size() > longestClip_) {
-        if (!inSegment)
+        if (copy)
             CopyRows(canvas, bounds, segment_.memory, stride, QPoint());
         clip_.assign(1, ClipRectangle(bounds));
     }
+    return true;
+}
+
+bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& region) {
+    const bool inSegment = HoldsCanvas();
+    xcb_window_t window = 0;
+    QRect bounds;
+    bool heldBack = false;
+    if (!Prepare(board, canvas, region, !inSegment, window, bounds, heldBack))
+        return false;
+    if (frames_)
+        frames_->TakeWhileMeasuring();
+    if (heldBack || clip_.empty())
+        return true;
+    lastAtFrame_ = false;
     // One put of the box around the region, clipped to the region's own
     // rectangles: the server's cost follows its requests as much as the
     // pixels it copies, and an idle frame changes seventy-odd small areas.
@@ -369,7 +298,7 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
                                                     0, 0, std::uint32_t(clip_.size()),
                                                     clip_.data()));
     puts_.push_back(xcb_shm_put_image_checked(
-        connection_, window, gc_, std::uint16_t(width), std::uint16_t(height),
+        connection_, window, gc_, std::uint16_t(canvas.width()), std::uint16_t(canvas.height()),
         std::uint16_t(bounds.x()), std::uint16_t(bounds.y()), std::uint16_t(bounds.width()),
         std::uint16_t(bounds.height()), std::int16_t(bounds.x()), std::int16_t(bounds.y()), depth_,
         XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_.id, 0));
@@ -379,6 +308,30 @@ bool X11Presenter::Present(QWidget& board, const QImage& canvas, const QRegion& 
     // The server reads the Canvas itself until the fence: its next write waits.
     if (inSegment)
         CanvasBeingRead();
+    return true;
+}
+
+// The region is copied into the pixmap the server is done with and presented
+// from there at the frame: the Canvas itself is never read by the server at
+// a blank to come, so the game's next drawing waits for nothing.
+bool X11Presenter::PresentAtFrame(QWidget& board, const QImage& canvas, const QRegion& region,
+                                  std::uint64_t frame) {
+    if (!frames_ || !frames_->Fits(canvas.width(), canvas.height())) {
+        frames_.reset();
+        frames_ = MakeX11Frames(connection_, window_, depth_, canvas.width(), canvas.height());
+        if (!frames_)
+            return Present(board, canvas, region);
+    }
+    xcb_window_t window = 0;
+    QRect bounds;
+    bool heldBack = false;
+    if (!Prepare(board, canvas, region, false, window, bounds, heldBack))
+        return false;
+    if (heldBack || clip_.empty())
+        return true;
+    lastAtFrame_ = true;
+    if (!frames_->Present(window, canvas, clip_, frame))
+        return HoldBack();
     return true;
 }
 
