@@ -21,7 +21,8 @@ void SetTimer(int id, int periodMs);
 // board is shown at the next vertical blank, the time runs from that frame
 // for the whole number of frames nearest `periodMs`, and what the handler
 // draws is shown at the frame that ends it. The handler runs up to a frame
-// before that blank so that its drawing is on its way in time. Until the
+// before that blank (nine tenths of one) so that its drawing is on its way
+// in time. Until the
 // first present after the timer stops, every present of the board goes out
 // at a blank. Elsewhere it is SetTimer.
 void SetFrameTimer(int id, int periodMs);

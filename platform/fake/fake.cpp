@@ -571,7 +571,7 @@ void SetTimer(int id, int periodMs) {
 
 // As the real one: the board drawn since the last showing goes out at the
 // next frame, and the time counts whole frames from there; the handler is
-// due half a frame (at least 2 ms) before the frame that ends it.
+// due nine tenths of a frame before the frame that ends it.
 void SetFrameTimer(int id, int periodMs) {
     if (!world.framePeriodUs) {
         SetTimer(id, periodMs);
@@ -597,7 +597,7 @@ void SetFrameTimer(int id, int periodMs) {
     }
     const std::uint64_t frames =
         std::uint64_t(std::max(1.0, std::round(periodMs * 1000.0 / period)));
-    const double lead = std::max(period / 2, std::min(2000.0, period));
+    const double lead = period * 0.9;
     timer.onFrames = true;
     timer.frames = frames;
     timer.aim = world.lastShown.frame + frames;

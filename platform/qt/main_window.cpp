@@ -166,6 +166,10 @@ double BoardWidget::FramePeriodUs(bool wait) const {
     return presenter_ ? presenter_->FramePeriodUs(wait) : 0;
 }
 
+bool BoardWidget::FramePeriodSettled() const {
+    return presenter_ && presenter_->FramePeriodSettled();
+}
+
 int BoardWidget::MissedFrames() const {
     return presenter_ ? presenter_->MissedFrames() : 0;
 }

@@ -55,6 +55,8 @@ class Presenter {
     // The screen's frame period in microseconds, 0 while unknown; with
     // `wait`, a measurement under way is waited for within the bound.
     virtual double FramePeriodUs(bool /*wait*/) { return 0; }
+    // Whether that period is measured over all the span it is asked for.
+    virtual bool FramePeriodSettled() { return false; }
     // Presents shown later than the frame they were aimed at, so far.
     virtual int MissedFrames() const { return 0; }
     // What the path knows of frames: "present" (the server's blanks),

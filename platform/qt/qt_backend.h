@@ -75,6 +75,7 @@ class BoardWidget : public QWidget {
     void EndFrameTiming();
     bool CountsFrames() const;
     double FramePeriodUs(bool wait) const;
+    bool FramePeriodSettled() const;
     int MissedFrames() const;
     const char* FrameSource() const;
     QPaintEngine* paintEngine() const override;

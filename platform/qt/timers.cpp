@@ -107,14 +107,16 @@ void ArmAt(int fd, double firstUs, double periodUs) {
 }
 
 // How long before the blank that is to show a frame timer's drawing its
-// handler runs: half a frame, and no less than 2 ms unless the frame is
-// shorter. The handler's drawing and its present take well under a
-// millisecond; the rest is room for a loop busy with something else (the
-// countdown's repaint, a scheduler that is late) before the request misses
-// the blank. Half a frame keeps the game's own steps within a frame of what
+// handler runs: nine tenths of a frame, a tenth after the blank before. The
+// handler's drawing and its present take well under a millisecond; what the
+// lead must cover is a loop busy with something else (the countdown's
+// repaint, a late scheduler) and the server's own reckoning: Xvfb counts a
+// frame from half a period before its blank, so a present aimed at a frame
+// that comes in its last half is shown a frame late. A real server needs only
+// that it come before the blank. The game's steps stay within a frame of what
 // the screen shows.
 double FrameLeadUs(double periodUs) {
-    return std::max(periodUs / 2, std::min(2000.0, periodUs));
+    return periodUs * 0.9;
 }
 
 } // namespace

@@ -32,12 +32,13 @@ std::int64_t MonotonicUs() {
 }
 
 // The period is measured over spans of blanks: given once they span
-// FirstSpanFrames, and asked for until they span MeasuredFrames. A blank's
-// time may be off by a millisecond or so (Xvfb's come from a millisecond
-// timer): over four frames the period is within some 2 %, over sixty
-// within 0.1 %, a frame in a thousand.
+// FirstSpanFrames, and asked for until they span MeasuredUs. A blank's time
+// may be off by a millisecond or so (Xvfb's come from a millisecond timer):
+// over four frames the period is within some 2 %, over a second within
+// 0.01 %, which puts the longest display time, 1800 ms at 144 Hz (259
+// frames), within a tenth of a frame.
 constexpr std::uint64_t FirstSpanFrames = 4;
-constexpr std::uint64_t MeasuredFrames = 60;
+constexpr double MeasuredUs = 1500000;
 // A blank this far (or half a frame) from where the period puts it shows
 // that the screen's rate has changed.
 constexpr double RateChangeUs = 4000;
@@ -85,6 +86,10 @@ class Frames final : public X11Frames {
         return periodUs_;
     }
     int MissedFrames() const override { return missed_; }
+    bool PeriodSettled() override {
+        TakeWhileMeasuring();
+        return !measuring_ && periodUs_ > 0;
+    }
     void TakeWhileMeasuring() override {
         if (measuring_)
             TakeEvents(c_, queue_, [this](xcb_generic_event_t* e) { return Take(e); });
@@ -218,7 +223,7 @@ void Frames::Sample(std::uint64_t msc, std::int64_t ust) {
 
 void Frames::Measured(std::uint64_t msc, std::int64_t ust) {
     Sample(msc, ust);
-    if (haveFirst_ && msc - firstMsc_ >= MeasuredFrames)
+    if (haveFirst_ && double(ust - firstUst_) >= MeasuredUs)
         measuring_ = false;
     else
         AskForNextBlank();

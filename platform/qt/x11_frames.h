@@ -39,6 +39,9 @@ class X11Frames {
     // the frames the server reported; 0 while unknown. With `wait`, waits for
     // the measurement within the display's bound when it is not done yet.
     virtual double PeriodUs(bool wait) = 0;
+    // Whether the period has been measured over the whole span it is asked
+    // for (some 1.5 s after the presenter is made); takes the answers in.
+    virtual bool PeriodSettled() = 0;
     // Presents shown later than the frame they were aimed at, so far.
     virtual int MissedFrames() const = 0;
     // Takes the answers in while the period is being measured, without

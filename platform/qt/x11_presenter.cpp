@@ -131,6 +131,7 @@ class X11Presenter final : public Presenter {
         return lastAtFrame_ && frames_ ? frames_->LastShown() : ShownFrame{};
     }
     double FramePeriodUs(bool wait) override { return frames_ ? frames_->PeriodUs(wait) : 0; }
+    bool FramePeriodSettled() override { return frames_ && frames_->PeriodSettled(); }
     int MissedFrames() const override { return frames_ ? frames_->MissedFrames() : 0; }
     const char* FrameSource() const override {
         if (!frames_)

@@ -2,11 +2,15 @@
 // The real window on Qt's offscreen platform: its size, and the mouse as the
 // game expects it when a press and its release fall in different places.
 #include "app/history_window.h"
+#include "app/game_flow.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "app/window.h"
 #include "flash/flash_dialog.h"
+#include "game/board.h"
+#include "game/rounds.h"
 #include "history/history_rows.h"
+#include "history/training_log.h"
 #include "idle/idle_frame.h"
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
@@ -40,6 +44,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -243,6 +248,31 @@ QRect InkBounds(QWidget* widget, int inset = 0) {
                 ink |= QRect(x, y, 1, 1);
     return QRect(QPoint(int(ink.left() / ratio), int(ink.top() / ratio)),
                  QPoint(int(ink.right() / ratio), int(ink.bottom() / ratio)));
+}
+
+// The games played to time a phase leave no history for the tests of 成績,
+// and the level as they found it.
+void ForgetHistory() {
+    currentLevel = 2;
+    plat::FinishBackgroundJobs(2000);
+    QFile::remove(QStringLiteral("qp_games.csv"));
+    QFile::remove(QStringLiteral("qp_rounds.csv"));
+}
+
+// Runs the event loop as the program does, with no pause between its turns
+// (QTest's waits sleep 10 ms between them, which holds a timer back), until
+// `done` or three seconds; whether `done` came.
+template <typename Done> bool RunLoopUntil(Done done) {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(2);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
 }
 
 // Takes the stop signals' bytes, which the event loop would take as a
@@ -859,6 +889,132 @@ class WindowTest : public QObject {
         // A 16-bit screen shows the status bar's shades a little otherwise.
         if (status->screen()->depth() >= 24)
             QTRY_VERIFY(ScreenShowsAsPainted(status));
+    }
+
+    // Whether the board's presents go out on the screen's frames, where the
+    // run says what to expect: on X11 where the server has Present.
+    void framesAreCountedWhereTheDisplayHasThem() {
+        const QByteArray expected = qgetenv("PERUNOKA_EXPECT_FRAMES");
+        if (expected.isEmpty())
+            QSKIP("this run does not say whether frames are counted");
+        QCOMPARE(QByteArray(plat::qt::Window()->Board()->FrameSource()), expected);
+        QCOMPARE(plat::qt::Window()->Board()->CountsFrames(), expected != "none");
+    }
+
+    // A showing phase on a display that counts frames: the numbers are shown
+    // at a blank, the cover at the blank the whole number of frames nearest
+    // the display time later, none missed; the history's shown time is the
+    // server's time between the two. Elsewhere the phase is timed as
+    // before, and its frames are not counted.
+    void aShowingPhaseLastsWholeFrames() {
+        plat::qt::BoardWidget* board = plat::qt::Window()->Board();
+        const int missedBefore = board->MissedFrames();
+        if (board->CountsFrames())
+            QTRY_VERIFY_WITH_TIMEOUT(board->FramePeriodSettled(), 5000);
+        for (int level : {3, 1}) {
+            currentLevel = level;
+            EnterGame();
+            const plat::ShownFrame numbers = plat::LastShownFrame();
+            const std::uint32_t shownAt = plat::LastPresentTick();
+            QVERIFY(RunLoopUntil([] { return gameState == GameState::Masked; }));
+            const plat::ShownFrame cover = plat::LastShownFrame();
+            ReturnToIdle();
+            ForgetHistory();
+            if (!board->CountsFrames()) {
+                QVERIFY(!numbers.counted && !cover.counted);
+                QVERIFY(RoundShownMs() >= displayMs);
+                continue;
+            }
+            QVERIFY(numbers.counted && cover.counted);
+            QCOMPARE(shownAt, std::uint32_t(numbers.microseconds / 1000));
+            const double period = board->FramePeriodUs(true);
+            const auto frames = std::uint64_t(std::lround(displayMs * 1000.0 / period));
+            QCOMPARE(cover.frame - numbers.frame, frames);
+            QVERIFY(!cover.missed);
+            // Xvfb's blanks come from a timer of whole milliseconds.
+            const double shownUs = double(cover.microseconds - numbers.microseconds);
+            QVERIFY2(std::abs(shownUs - double(frames) * period) < 2500,
+                     qPrintable(QString("%1 frames of %2 us shown for %3 us")
+                                    .arg(frames)
+                                    .arg(period)
+                                    .arg(shownUs)));
+            // The ticks of the two frames, whole milliseconds each.
+            QVERIFY(std::abs(RoundShownMs() - int(std::lround(shownUs / 1000))) <= 1);
+        }
+        QCOMPARE(board->MissedFrames(), missedBefore);
+    }
+
+    // A phase's handler that runs after the blank its cover was aimed at (the
+    // loop was held up) shows the cover at the next blank, and the frame is
+    // counted as missed, not hidden: the phase lasted a frame more.
+    void aMissedFrameIsCountedAsMissed() {
+        plat::qt::BoardWidget* board = plat::qt::Window()->Board();
+        if (!board->CountsFrames())
+            QSKIP("the display counts no frames");
+        const int missedBefore = board->MissedFrames();
+        currentLevel = 3;
+        EnterGame();
+        const plat::ShownFrame numbers = plat::LastShownFrame();
+        const double period = board->FramePeriodUs(true);
+        const auto frames = std::uint64_t(std::lround(displayMs * 1000.0 / period));
+        // Held up past the cover's blank and a frame more.
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::int64_t(double(frames + 1) * period)));
+        QVERIFY(RunLoopUntil([] { return gameState == GameState::Masked; }));
+        const plat::ShownFrame cover = plat::LastShownFrame();
+        ReturnToIdle();
+        ForgetHistory();
+        QVERIFY(cover.counted);
+        QVERIFY(cover.missed);
+        QVERIFY(cover.frame - numbers.frame > frames);
+        QCOMPARE(board->MissedFrames(), missedBefore + 1);
+    }
+
+    // A release while the numbers show covers them at the next blank.
+    void anEarlyReleaseCoversAtTheNextBlank() {
+        plat::qt::BoardWidget* board = plat::qt::Window()->Board();
+        if (!board->CountsFrames())
+            QSKIP("the display counts no frames");
+        currentLevel = 1;
+        EnterGame();
+        QTest::qWait(100);
+        QCOMPARE(gameState, GameState::Showing);
+        const std::uint32_t released = plat::TickCount();
+        QTest::mouseClick(Board(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        const plat::ShownFrame cover = plat::LastShownFrame();
+        const std::uint32_t shown = plat::LastPresentTick();
+        ReturnToIdle();
+        ForgetHistory();
+        QVERIFY(cover.counted);
+        QVERIFY(!cover.missed);
+        const double period = board->FramePeriodUs(true);
+        QVERIFY2(std::int32_t(shown - released) >= -1 &&
+                     double(std::int32_t(shown - released)) <= period / 1000 + 5,
+                 qPrintable(QString("released at %1, covered at %2").arg(released).arg(shown)));
+    }
+
+    // A server stopped under a frame timer costs one bounded wait too: the
+    // frame goes unconfirmed, uncounted, and the time runs on the clock.
+    void aStoppedDisplayLeavesAFrameTimerOnTheClock() {
+        if (!plat::qt::X11Connection())
+            QSKIP("needs an X server");
+        StoppedServer server;
+        QVERIFY(server.Stopped());
+        DrawChange(11);
+        const std::uint32_t start = plat::TickCount();
+        plat::SetFrameTimer(ScratchTimer, 1000);
+        const std::uint32_t took = plat::TickCount() - start;
+        plat::KillTimer(ScratchTimer);
+        QVERIFY(!plat::LastPresentConfirmed());
+        QVERIFY(!plat::LastShownFrame().counted);
+        QVERIFY2(took < std::uint32_t(2 * plat::qt::DisplayWaitMs),
+                 qPrintable(QString("SetFrameTimer took %1 ms").arg(took)));
+        server.Resume();
+        QTRY_VERIFY(!plat::qt::DisplayStalled());
+        DrawChange(12);
+        plat::ShowBoardNow();
+        QVERIFY(plat::LastPresentConfirmed());
+        QTRY_VERIFY(ScreenMatchesCanvas());
     }
 
     // A stop signal that comes while the game waits for a stopped server ends
