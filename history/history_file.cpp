@@ -81,9 +81,18 @@ template <typename Row, typename Parse> int LastGame(const char* path, Parse par
     return game;
 }
 
-} // namespace
+// Whether the file begins with the line `header`.
+bool BeginsWith(int fd, std::string_view header) {
+    std::string first(header.size() + 2, '\0');
+    first.resize(std::size_t(std::max<ssize_t>(pread(fd, first.data(), first.size(), 0), 0)));
+    return first.size() > header.size() && first.compare(0, header.size(), header) == 0 &&
+           (first[header.size()] == '\n' ||
+            (first[header.size()] == '\r' && first.size() == header.size() + 2 &&
+             first[header.size() + 1] == '\n'));
+}
 
-bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row) {
+bool Append(const char* path, std::string_view header, std::string_view row,
+            std::string_view olderHeader, std::string_view olderRow) {
     FileTrouble trouble;
     const int fd = OpenHistoryFile(path, O_RDWR | O_APPEND | O_CREAT, trouble);
     if (fd < 0)
@@ -101,11 +110,23 @@ bool AppendHistoryRow(const char* path, std::string_view header, std::string_vie
             if (pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
                 text.append(last == '\r' ? "\n" : "\r\n");
         }
-        text.append(row);
+        const bool older = info.st_size > 0 && !olderHeader.empty() && BeginsWith(fd, olderHeader);
+        text.append(older ? olderRow : row);
         kept = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
     }
     close(fd);
     return kept;
+}
+
+} // namespace
+
+bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row) {
+    return Append(path, header, row, {}, {});
+}
+
+bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
+                      std::string_view olderHeader, std::string_view olderRow) {
+    return Append(path, header, row, olderHeader, olderRow);
 }
 
 int LastGameInRounds(const char* path) {

@@ -11,6 +11,11 @@
 // read-only file, a full disk, something else than a regular file at that
 // name); the file is never truncated or rewritten.
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row);
+// The same for a file that may hold an older form of its rows: one whose
+// first line is `olderHeader` gets `olderRow` instead, so that every row of a
+// file has the fields its header names.
+bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
+                      std::string_view olderHeader, std::string_view olderRow);
 
 // The game number of the last row in the file that parses, 0 when there is
 // none or no file.

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int RoundFields = 11;
+constexpr int RoundFieldsWithoutFrames = 11;
+constexpr int RoundFields = 12;
 constexpr int GameFields = 8;
 
 bool Number(std::string_view text, int& value, int low, int high) {
@@ -126,7 +127,7 @@ bool ParseIsoTime(std::string_view text, std::int64_t& posixTime) {
     return true;
 }
 
-std::string FormatRoundRow(const RoundRow& row) {
+std::string FormatRoundRow(const RoundRow& row, bool withFrames) {
     std::string out = LocalIsoTime(row.ended);
     const int boxes = Within(row.boxes, 1, MaxBoxes);
     for (int value : {Within(row.game, 1, MaxCount), Within(row.round, 1, MaxCount), boxes,
@@ -144,6 +145,11 @@ std::string FormatRoundRow(const RoundRow& row) {
     out += row.ok ? ",ok," : ",wrong,";
     if (!row.ok)
         Append(out, Within(row.wrongRank, 1, boxes));
+    if (withFrames) {
+        out += ',';
+        if (row.shownFrames >= 0) // else unknown: left empty
+            Append(out, Within(row.shownFrames, 0, MaxCount));
+    }
     out += "\r\n";
     return out;
 }
@@ -172,9 +178,13 @@ std::string FormatGameRow(const GameRow& row) {
 bool ParseRoundRow(std::string_view line, RoundRow& row) {
     std::string_view f[MaxCsvFields];
     std::string scratch[MaxCsvFields];
-    if (SplitCsvLine(line, f, RoundFields, scratch) != RoundFields)
+    const int fields = SplitCsvLine(line, f, RoundFields, scratch);
+    if (fields != RoundFields && fields != RoundFieldsWithoutFrames)
         return false;
     RoundRow r;
+    if (fields == RoundFields &&
+        !OptionalNumber(f[11], r.shownFrames, 0, MaxCount, UnknownShownFrames))
+        return false;
     if (!ParseIsoTime(f[0], r.ended) || !Number(f[1], r.game, 1, MaxCount) ||
         !Number(f[2], r.round, 1, MaxCount) || !Number(f[3], r.boxes, 1, MaxBoxes) ||
         !Number(f[4], r.level, 1, 3) || !Number(f[5], r.displayMs, 0, MaxCount) ||
@@ -254,4 +264,8 @@ int SplitCsvLine(std::string_view line, std::string_view* fields, int limit,
             return n;
         pos = comma + 1;
     }
+}
+
+bool IsHeaderOf(std::string_view line, std::string_view header) {
+    return line == header || (header == RoundsHeader && line == RoundsHeaderWithoutFrames);
 }

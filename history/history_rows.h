@@ -11,7 +11,13 @@
 constexpr const char* RoundsFileName = "qp_rounds.csv";
 constexpr const char* GamesFileName = "qp_games.csv";
 constexpr std::string_view RoundsHeader = "ended,game,round,boxes,level,display_ms,shown_ms,"
-                                          "covered_by_click,recall_ms,result,wrong_rank";
+                                          "covered_by_click,recall_ms,result,wrong_rank,"
+                                          "shown_frames";
+// The header of a rounds file made before shown_frames: such a file keeps
+// it, and the rows appended to it keep its eleven fields.
+constexpr std::string_view RoundsHeaderWithoutFrames =
+    "ended,game,round,boxes,level,display_ms,shown_ms,covered_by_click,recall_ms,result,"
+    "wrong_rank";
 constexpr std::string_view GamesHeader =
     "started,game,level,finished,seconds,rounds_ok,rounds_wrong,rank";
 // The largest game number, count or time in milliseconds a row holds; a
@@ -20,6 +26,9 @@ constexpr int MaxHistoryCount = 1000000000;
 // A round's shown_ms when the display did not confirm a present it spans;
 // written as an empty field.
 constexpr int UnknownShownMs = -1;
+// A round's shown_frames when the display did not count the frames it spans;
+// written as an empty field.
+constexpr int UnknownShownFrames = -1;
 
 // One judged round: completed, or ended by a wrong box.
 struct RoundRow {
@@ -35,6 +44,8 @@ struct RoundRow {
     int recallMs = 0; // cover's present to the round's last judged release
     bool ok = false;
     int wrongRank = 0; // for a wrong round, the number the clicked box hid; else 0
+    int shownFrames = UnknownShownFrames; // the screen's frames from that present to
+                                          // the cover's, where the display counted them
 };
 
 // One game, finished or abandoned.
@@ -63,10 +74,15 @@ int SplitCsvLine(std::string_view line, std::string_view* fields, int limit,
 
 // A row as a CSV line, ending in CRLF. Every value is written within what the
 // parser takes back: a number past its range as the nearest end of it, a time
-// outside the years 0001 to 9998 as the nearest of those.
-std::string FormatRoundRow(const RoundRow& row);
+// outside the years 0001 to 9998 as the nearest of those. A round's row
+// `withFrames` has shown_frames at its end; without, it is the older form of
+// eleven fields, for a file whose header is RoundsHeaderWithoutFrames.
+std::string FormatRoundRow(const RoundRow& row, bool withFrames = true);
 std::string FormatGameRow(const GameRow& row);
 // A line without its line break; false when it is not a valid row (the
-// header is not one).
+// header is not one). A round's row may have shown_frames or not.
 bool ParseRoundRow(std::string_view line, RoundRow& row);
 bool ParseGameRow(std::string_view line, GameRow& row);
+// Whether `line` is the header `header`, or the older form of it that a file
+// made before shown_frames begins with.
+bool IsHeaderOf(std::string_view line, std::string_view header);

@@ -20,7 +20,7 @@ void ForEachRow(const char* path, std::string_view header, Parse parse, const pl
                 long& bad, FileTrouble& trouble, OnRow row) {
     bool first = true;
     ForEachLine(path, stop, bad, trouble, [&](std::string_view line) {
-        const bool isHeader = first && line == header;
+        const bool isHeader = first && IsHeaderOf(line, header);
         first = false;
         if (isHeader || line.empty())
             return;

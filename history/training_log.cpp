@@ -23,6 +23,9 @@ std::uint32_t coveredTick = 0;
 // Whether the display confirmed those presents; a time it did not is unknown.
 bool shownConfirmed = true;
 bool coverConfirmed = true;
+// The frames that showed them, where the display counted frames.
+plat::ShownFrame shownFrame{};
+plat::ShownFrame coverFrame{};
 
 // The game number of the rows being written. The files are read and written
 // only in background jobs, which run one after another: this is theirs alone.
@@ -33,7 +36,8 @@ int writtenGame = 0;
 void KeepRound(RoundRow row) {
     plat::RunInBackground([row]() mutable {
         row.game = writtenGame;
-        AppendHistoryRow(RoundsFileName, RoundsHeader, FormatRoundRow(row));
+        AppendHistoryRow(RoundsFileName, RoundsHeader, FormatRoundRow(row),
+                         RoundsHeaderWithoutFrames, FormatRoundRow(row, false));
     });
 }
 
@@ -80,6 +84,7 @@ void LogRoundShown() {
     shownTick = plat::LastPresentTick();
     coveredTick = shownTick;
     shownConfirmed = coverConfirmed = plat::LastPresentConfirmed();
+    shownFrame = coverFrame = plat::LastShownFrame();
 }
 
 void LogNumbersCovered(bool byClick) {
@@ -89,6 +94,7 @@ void LogNumbersCovered(bool byClick) {
     plat::ShowBoardNow();
     coveredTick = plat::LastPresentTick();
     coverConfirmed = plat::LastPresentConfirmed();
+    coverFrame = plat::LastShownFrame();
     round.coveredByClick = byClick;
 }
 
@@ -99,6 +105,7 @@ void LogRoundJudged(bool ok, int wrongRank) {
     round.round += 1;
     round.level = game.level;
     round.shownMs = RoundShownMs();
+    round.shownFrames = RoundShownFrames();
     round.recallMs = Elapsed(coveredTick, plat::TickCount());
     round.ok = ok;
     round.wrongRank = ok ? 0 : wrongRank;
@@ -114,8 +121,23 @@ void LogGameAbandoned() {
     EndGame(false);
 }
 
+// Where the display gave both frames' times, the shown time is theirs, to
+// the nearest millisecond, rather than the difference of two ticks.
 int RoundShownMs() {
-    return shownConfirmed && coverConfirmed ? Elapsed(shownTick, coveredTick) : UnknownShownMs;
+    if (!shownConfirmed || !coverConfirmed)
+        return UnknownShownMs;
+    if (shownFrame.counted && coverFrame.counted)
+        return int((coverFrame.microseconds - shownFrame.microseconds + 500) / 1000);
+    return Elapsed(shownTick, coveredTick);
+}
+
+// Frames are counted only where the display's count is of the screen's own
+// blanks: a compositor's frame times (Xwayland) give the shown time, as an
+// estimate, but no count of frames.
+int RoundShownFrames() {
+    const bool counted = shownConfirmed && coverConfirmed && shownFrame.counted &&
+                         coverFrame.counted && !shownFrame.estimated && !coverFrame.estimated;
+    return counted ? int(coverFrame.frame - shownFrame.frame) : UnknownShownFrames;
 }
 
 void ResetTrainingLog() {
@@ -124,5 +146,6 @@ void ResetTrainingLog() {
     round = RoundRow{};
     shownTick = coveredTick = 0;
     shownConfirmed = coverConfirmed = true;
+    shownFrame = coverFrame = plat::ShownFrame{};
     writtenGame = 0;
 }

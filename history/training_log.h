@@ -22,5 +22,8 @@ void LogGameAbandoned();
 // UnknownShownMs when the display did not confirm the numbers' present or
 // the cover's.
 int RoundShownMs();
+// What it will give as shown_frames: UnknownShownFrames where the display
+// did not count the screen's frames of both presents.
+int RoundShownFrames();
 
 void ResetTrainingLog();

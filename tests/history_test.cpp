@@ -24,6 +24,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -69,6 +70,11 @@ class HistoryGame : public GameWindow {
     InJapan japan;
 };
 
+// The last field of a CSV line.
+std::string LastField(const std::string& line) {
+    return line.substr(line.rfind(',') + 1);
+}
+
 // Opens the first box out of turn.
 void OpenWrongBox() {
     ASSERT_GE(board.boxCount, 2);
@@ -110,8 +116,14 @@ TEST(HistoryRows, LinesThatAreNotRowsAreRefused) {
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,", true, true},
         {"2026-12-20T09:31:07+09:00,1,4,2,2,1200,310,1,90,wrong,2", true, true},
         {"\"2026-12-20T09:31:07+09:00\",\"1\",1,1,2,600,600,0,250,ok,", true, true},
-        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok", true, false},     // a field short
-        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,", true, false},   // one too many
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok", true, false},    // a field short
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,", true, true},   // frames: unknown
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,36", true, true}, // 36 frames
+        {"2026-12-20T09:31:07+09:00,1,4,2,2,1200,310,1,90,wrong,2,19", true, true},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,,", true, false},  // one too many
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,-1", true, false}, // frames < 0
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,3x", true, false},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,\"36\"", true, true},
         {"2026-12-20T09:31:07+09:00,1,1,11,2,600,600,0,250,ok,", true, false},   // 11 boxes
         {"2026-12-20T09:31:07+09:00,1,1,1,4,600,600,0,250,ok,", true, false},    // level 4
         {"2026-12-20T09:31:07+09:00,1,1,2,2,600,600,0,250,wrong,", true, false}, // no rank
@@ -124,6 +136,9 @@ TEST(HistoryRows, LinesThatAreNotRowsAreRefused) {
         {"2026-12-20T09:3", true, false}, // cut off by a kill
         {"ended,game,round,boxes,level,display_ms,shown_ms,covered_by_click,recall_ms,result,"
          "wrong_rank",
+         true, false},
+        {"ended,game,round,boxes,level,display_ms,shown_ms,covered_by_click,recall_ms,result,"
+         "wrong_rank,shown_frames",
          true, false},
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,\"ok\",", true, true},
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,\"ok,", true, false}, // open quote
@@ -150,15 +165,27 @@ TEST(HistoryRows, RowsComeBackAsWritten) {
     const RoundRow round{Morning, 12, 7, 4, 3, 800, 312, true, 1640, false, 3};
     RoundRow back;
     const std::string line = FormatRoundRow(round);
-    ASSERT_EQ(line, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3\r\n");
+    ASSERT_EQ(line, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3,\r\n");
     ASSERT_TRUE(ParseRoundRow(line.substr(0, line.size() - 2), back));
     EXPECT_EQ(FormatRoundRow(back), line);
     RoundRow unknown = round;
     unknown.shownMs = UnknownShownMs;
     const std::string unknownLine = FormatRoundRow(unknown);
-    ASSERT_EQ(unknownLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,,1,1640,wrong,3\r\n");
+    ASSERT_EQ(unknownLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,,1,1640,wrong,3,\r\n");
     ASSERT_TRUE(ParseRoundRow(unknownLine.substr(0, unknownLine.size() - 2), back));
     EXPECT_EQ(back.shownMs, UnknownShownMs);
+    // The frames the screen counted, and the older form without them.
+    RoundRow counted = round;
+    counted.shownFrames = 19;
+    const std::string countedLine = FormatRoundRow(counted);
+    ASSERT_EQ(countedLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3,19\r\n");
+    ASSERT_TRUE(ParseRoundRow(countedLine.substr(0, countedLine.size() - 2), back));
+    EXPECT_EQ(back.shownFrames, 19);
+    const std::string olderLine = FormatRoundRow(counted, false);
+    ASSERT_EQ(olderLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3\r\n");
+    ASSERT_TRUE(ParseRoundRow(olderLine.substr(0, olderLine.size() - 2), back));
+    EXPECT_EQ(back.shownFrames, UnknownShownFrames);
+    EXPECT_EQ(back.shownMs, 312);
     const GameRow game{Morning, 12, 3, true, 301, 30, 4, 2};
     EXPECT_EQ(FormatGameRow(game), "2026-12-20T09:31:07+09:00,12,3,1,301,30,4,2\r\n");
 }
@@ -182,7 +209,7 @@ TEST(HistoryRows, EveryValueIsWrittenInAFormThatReadsBack) {
         EXPECT_GE(back.recallMs, 0);
     }
     EXPECT_EQ(FormatRoundRow(rounds[0]), "2026-12-20T09:31:07+09:00,1000000000,1000000000,4,3,"
-                                         "1000000000,1000000000,1,1000000000,wrong,4\r\n");
+                                         "1000000000,1000000000,1,1000000000,wrong,4,\r\n");
     const GameRow games[] = {
         {Morning, INT_MAX, 3, true, INT_MAX, INT_MAX, INT_MAX, 11},
         {Morning, 5, 2, false, 45, 3, 1, 2}, // abandoned: no time, no place
@@ -226,11 +253,12 @@ TEST_F(HistoryGame, AWholeGameLeavesItsRows) {
     const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
     ASSERT_EQ(rounds.size(), 5u);
     EXPECT_EQ(rounds[0], RoundsHeader);
-    EXPECT_EQ(rounds[1], "2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,");
+    // The fake display counts no frames unless told to: shown_frames is empty.
+    EXPECT_EQ(rounds[1], "2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,");
     // The pauses take no time here: EndPause fires their timer at once.
-    EXPECT_EQ(rounds[2], "2026-12-20T09:31:08+09:00,1,2,1,2,600,200,1,100,ok,");
-    EXPECT_EQ(rounds[3], "2026-12-20T09:31:08+09:00,1,3,1,2,600,0,1,0,ok,");
-    EXPECT_EQ(rounds[4], "2026-12-20T09:31:08+09:00,1,4,2,2,1200,300,1,400,wrong,2");
+    EXPECT_EQ(rounds[2], "2026-12-20T09:31:08+09:00,1,2,1,2,600,200,1,100,ok,,");
+    EXPECT_EQ(rounds[3], "2026-12-20T09:31:08+09:00,1,3,1,2,600,0,1,0,ok,,");
+    EXPECT_EQ(rounds[4], "2026-12-20T09:31:08+09:00,1,4,2,2,1200,300,1,400,wrong,2,");
     std::vector<std::string> games = Lines(ReadFile(GamesFileName));
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0], GamesHeader);
@@ -288,10 +316,10 @@ TEST_F(HistoryGame, ARoundTheDisplayDidNotConfirmHasNoShownTime) {
 
     const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
     ASSERT_EQ(rounds.size(), 5u);
-    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,200,1,0,ok,");
-    EXPECT_EQ(rounds[2].substr(25), ",1,2,1,2,600,,1,0,ok,");
-    EXPECT_EQ(rounds[3].substr(25), ",1,3,1,2,600,,1,0,ok,");
-    EXPECT_EQ(rounds[4].substr(25), ",1,4,2,2,1200,1200,0,0,ok,");
+    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,200,1,0,ok,,");
+    EXPECT_EQ(rounds[2].substr(25), ",1,2,1,2,600,,1,0,ok,,");
+    EXPECT_EQ(rounds[3].substr(25), ",1,3,1,2,600,,1,0,ok,,");
+    EXPECT_EQ(rounds[4].substr(25), ",1,4,2,2,1200,1200,0,0,ok,,");
 
     const HistorySummary summary = ReadHistory();
     EXPECT_EQ(summary.badRoundLines, 0);
@@ -306,6 +334,130 @@ TEST_F(HistoryGame, ARoundTheDisplayDidNotConfirmHasNoShownTime) {
     const plat::ChartsWindow& window = fake::ChartsWindowsShown()[0];
     EXPECT_DOUBLE_EQ(window.bars[1].bars[0].values[0], 100.0); // 1 of the 1 timed
     EXPECT_EQ(window.bars[1].line[0], 200);
+}
+
+// Where the display counts the screen's frames, a round shown for its whole
+// display time lasts the whole number of frames nearest it: shown_frames
+// holds them, and shown_ms the time between the two frames, to the nearest
+// millisecond, whatever the tick count's milliseconds were.
+TEST_F(HistoryGame, AFrameCountingDisplayGivesFramesAndTheirTime) {
+    const struct {
+        int periodUs;
+        int level;
+        const char* frames; // of the one box's display time
+        const char* shownMs;
+    } cases[] = {
+        {16666, 1, "72", "1200"}, // 60 Hz, as Xvfb keeps it: 1200 ms is 72 frames
+        {10000, 2, "60", "600"},  // 100 Hz
+        {6944, 1, "173", "1201"}, // 144 Hz: 172.8 frames round to 173
+        {6944, 3, "58", "403"},   // 57.6 to 58
+        {16666, 3, "24", "400"},
+    };
+    for (const auto& c : cases) {
+        fake::CountFrames(c.periodUs);
+        currentLevel = c.level;
+        fake::Command(CmdStart);
+        ASSERT_GT(fake::TimerPeriod(TimerPhase), 0);
+        fake::AdvanceMs(DisplayMs(1, c.level) + 20);
+        ASSERT_EQ(gameState, GameState::Masked);
+        fake::Click(BoxCentreX(0), BoxCentreY(0));
+        fake::Command(CmdFromStart);
+        const std::string last = Lines(ReadFile(RoundsFileName)).back();
+        EXPECT_EQ(LastField(last), c.frames) << c.periodUs << " us, level " << c.level;
+        RoundRow row;
+        ASSERT_TRUE(ParseRoundRow(last, row));
+        EXPECT_EQ(std::to_string(row.shownMs), c.shownMs) << c.periodUs << " us";
+    }
+    EXPECT_EQ(Lines(ReadFile(RoundsFileName)).size(), std::size(cases) + 1);
+    EXPECT_EQ(fake::MissedFrames(), 0);
+}
+
+// A release covers the numbers at the next frame; a cover whose handler ran
+// late (the loop was held up past its frame) is shown at the next frame too,
+// and counted as missed: the row has the frames the screen really showed.
+TEST_F(HistoryGame, EarlyAndLateCoversCountTheFramesShown) {
+    fake::CountFrames(10000);
+    fake::Command(CmdStart);
+    fake::AdvanceMs(200);
+    fake::Click(0, 0); // covered at once: 20 frames of 10 ms
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    EndPause();
+    // The second round's handler is held up 40 ms: past the frame 600 ms on.
+    fake::AdvanceMs(570);
+    ASSERT_EQ(gameState, GameState::Showing);
+    fake::StallMs(40);
+    fake::AdvanceMs(0);
+    ASSERT_EQ(gameState, GameState::Masked);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    fake::Command(CmdFromStart);
+    const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,200,1,0,ok,,20");
+    EXPECT_EQ(rounds[2].substr(25), ",1,2,1,2,600,610,0,0,ok,,61");
+    EXPECT_EQ(fake::MissedFrames(), 1);
+}
+
+// A display that counts no frames, or a present it did not confirm, leaves
+// shown_frames empty.
+TEST_F(HistoryGame, FramesNobodyCountedAreUnknown) {
+    fake::Command(CmdStart);
+    fake::AdvanceMs(600);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    EndPause();
+    fake::CountFrames(10000);
+    fake::ConfirmPresents(false);
+    EndPause();
+    fake::ConfirmPresents(true);
+    fake::AdvanceMs(600);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    fake::Command(CmdFromStart);
+    const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,600,0,0,ok,,");
+    EXPECT_EQ(rounds[2].substr(25).substr(0, 15), ",1,2,1,2,600,,0");
+    EXPECT_EQ(LastField(rounds[2]), "");
+}
+
+// A rounds file made before shown_frames keeps its header and its eleven
+// fields a row: what is appended to it leaves the frames out. A new file has
+// them. 成績 reads both forms, and a row of either form in either file.
+TEST_F(HistoryGame, AFileWithoutShownFramesKeepsItsForm) {
+    const std::string older = std::string(RoundsHeaderWithoutFrames) + "\r\n" +
+                              "2026-12-19T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,\r\n";
+    WriteFile(RoundsFileName, older);
+    fake::CountFrames(10000);
+    fake::Command(CmdStart);
+    // The cover comes at the blank 60 frames after the one that showed the
+    // numbers, which came at most a frame after the start.
+    fake::AdvanceMs(610);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    fake::Command(CmdFromStart);
+    std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_EQ(ReadFile(RoundsFileName).substr(0, older.size()), older);
+    EXPECT_EQ(rounds[2], "2026-12-20T09:31:07+09:00,2,1,1,2,600,600,0,0,ok,");
+
+    std::remove(RoundsFileName);
+    fake::Command(CmdStart);
+    fake::AdvanceMs(610);
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    fake::Command(CmdFromStart);
+    rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 2u);
+    EXPECT_EQ(rounds[0], RoundsHeader);
+    EXPECT_EQ(rounds[1].substr(25), ",3,1,1,2,600,600,0,0,ok,,60");
+
+    WriteFile(RoundsFileName, older + "2026-12-19T09:32:07+09:00,1,2,1,2,600,300,1,250,ok,,30\r\n");
+    HistorySummary summary = ReadHistory();
+    EXPECT_EQ(summary.badRoundLines, 0);
+    EXPECT_EQ(summary.roundLines, 2);
+    EXPECT_EQ(summary.counts[0].medianShownMs, 450);
+    WriteFile(RoundsFileName, std::string(RoundsHeader) + "\r\n" +
+                                  "2026-12-19T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,\r\n" +
+                                  "2026-12-19T09:32:07+09:00,1,2,1,2,600,300,1,250,ok,,30\r\n");
+    summary = ReadHistory();
+    EXPECT_EQ(summary.badRoundLines, 0);
+    EXPECT_EQ(summary.roundLines, 2);
 }
 
 TEST_F(HistoryGame, ClosingTheWindowDuringAGameAbandonsIt) {

@@ -77,6 +77,7 @@ struct World {
     std::uint64_t aim = 0;
     plat::ShownFrame lastShown{};
     int missedFrames = 0;
+    std::uint64_t lastMissedFrame = 0;
     bool presentedSinceShow = false;
     std::vector<plat::Rect> heldInvalidations;
     bool shareCanvas = false;
@@ -134,7 +135,11 @@ void Presented() {
     shown.microseconds = std::int64_t(world.base) * 1000 +
                          std::int64_t(shown.frame) * std::int64_t(world.framePeriodUs);
     shown.missed = world.aim != 0 && shown.frame > world.aim;
-    world.missedFrames += shown.missed;
+    // Counted once for all the parts that went out in that frame.
+    if (shown.missed && shown.frame != world.lastMissedFrame) {
+        ++world.missedFrames;
+        world.lastMissedFrame = shown.frame;
+    }
     world.lastPresent = std::uint32_t(std::uint64_t(shown.microseconds) / 1000);
     if (!shown.counted)
         world.lastShown = plat::ShownFrame{};

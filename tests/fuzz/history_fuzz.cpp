@@ -33,6 +33,11 @@ void RoundTrip(std::string_view line) {
         RoundRow again;
         Check(ParseRoundRow(WithoutLineEnd(written), again));
         Check(FormatRoundRow(again) == written);
+        // The older form, for files without shown_frames, reads back too.
+        const std::string older = FormatRoundRow(round, false);
+        Check(ParseRoundRow(WithoutLineEnd(older), again));
+        Check(again.shownFrames == UnknownShownFrames);
+        Check(FormatRoundRow(again, false) == older);
     }
     FlashRow flash;
     if (ParseFlashRow(line, flash)) {
@@ -65,13 +70,14 @@ void WrittenRowsReadBack(const std::uint8_t* data, std::size_t size) {
     RoundRow round;
     round.ended = Take<std::int64_t>(data, size);
     for (int* field : {&round.game, &round.round, &round.boxes, &round.level, &round.displayMs,
-                       &round.shownMs, &round.recallMs, &round.wrongRank})
+                       &round.shownMs, &round.recallMs, &round.wrongRank, &round.shownFrames})
         *field = Take<int>(data, size);
     round.coveredByClick = Take<std::uint8_t>(data, size) & 1;
     round.ok = Take<std::uint8_t>(data, size) & 1;
     const std::string roundLine = FormatRoundRow(round);
     RoundRow roundBack;
     Check(ParseRoundRow(WithoutLineEnd(roundLine), roundBack));
+    Check(ParseRoundRow(WithoutLineEnd(FormatRoundRow(round, false)), roundBack));
 
     GameRow game;
     game.started = Take<std::int64_t>(data, size);

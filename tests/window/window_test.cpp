@@ -923,6 +923,7 @@ class WindowTest : public QObject {
             if (!board->CountsFrames()) {
                 QVERIFY(!numbers.counted && !cover.counted);
                 QVERIFY(RoundShownMs() >= displayMs);
+                QCOMPARE(RoundShownFrames(), UnknownShownFrames);
                 continue;
             }
             QVERIFY(numbers.counted && cover.counted);
@@ -938,8 +939,8 @@ class WindowTest : public QObject {
                                     .arg(frames)
                                     .arg(period)
                                     .arg(shownUs)));
-            // The ticks of the two frames, whole milliseconds each.
-            QVERIFY(std::abs(RoundShownMs() - int(std::lround(shownUs / 1000))) <= 1);
+            QCOMPARE(RoundShownMs(), int(std::lround(shownUs / 1000)));
+            QCOMPARE(RoundShownFrames(), int(frames));
         }
         QCOMPARE(board->MissedFrames(), missedBefore);
     }
