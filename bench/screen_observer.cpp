@@ -15,11 +15,16 @@
 // summary. Times are CLOCK_MONOTONIC, taken when each poll is sent.
 #include "bench/stats.h"
 
+#include <xcb/present.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,8 +103,10 @@ class Observer {
     }
 
     // From the first poll that sees something black in the box (it was clear
-    // before) to the first that sees it all black.
-    double ShowingPhase(const Box& b) {
+    // before) to the first that sees it all black; `shown` and `covered` are
+    // those polls' times.
+    double ShowingPhase(const Box& b, Clock::time_point* shownAt = nullptr,
+                        Clock::time_point* coveredAt = nullptr) {
         Clock::time_point shown, covered;
         const int all = b.w * b.h;
         if (!WaitFor(
@@ -107,6 +114,10 @@ class Observer {
             !WaitFor(
                 b, [all](int black) { return black == all; }, covered))
             return -1;
+        if (shownAt)
+            *shownAt = shown;
+        if (coveredAt)
+            *coveredAt = covered;
         return Ms(covered - shown);
     }
 
@@ -217,12 +228,158 @@ void ArmTimer(int fd, int ms, bool repeat) {
     timerfd_settime(fd, 0, &t, nullptr);
 }
 
+// ---- The bare client's frames at the blanks --------------------------------
+// As the board shows a showing phase where the server has Present: the box's
+// pixels written into one of two shared-memory pixmaps, presented at the
+// next blank, the cover at the blank the nearest whole number of frames
+// later, its timer due nine tenths of a frame before that blank.
+
+struct Frames {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = 0;
+    xcb_special_event_t* queue = nullptr;
+    std::uint32_t* memory = nullptr; // two buffers of the client's size
+    xcb_pixmap_t pixmaps[2] = {};
+    bool busy[2] = {};
+    int next = 0;
+    std::uint32_t serial = 0;
+    double periodUs = 0;
+};
+
+struct Shown {
+    std::uint64_t msc = 0;
+    std::int64_t ust = 0;
+};
+
+// Takes one of the frames' events: true when it is the completion of `serial`.
+bool TakeEvent(Frames& f, std::uint32_t serial, Shown& shown) {
+    xcb_flush(f.c);
+    xcb_generic_event_t* event = xcb_wait_for_special_event(f.c, f.queue);
+    if (!event)
+        Fail("the X server went away");
+    const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+    bool done = false;
+    if (generic->event_type == XCB_PRESENT_COMPLETE_NOTIFY) {
+        const auto* e = reinterpret_cast<const xcb_present_complete_notify_event_t*>(event);
+        done = e->serial == serial;
+        shown = {e->msc, std::int64_t(e->ust)};
+    } else if (generic->event_type == XCB_PRESENT_EVENT_IDLE_NOTIFY) {
+        const auto* e = reinterpret_cast<const xcb_present_idle_notify_event_t*>(event);
+        for (int b = 0; b < 2; ++b)
+            if (e->pixmap == f.pixmaps[b])
+                f.busy[b] = false;
+    }
+    std::free(event);
+    return done;
+}
+
+Shown WaitForCompletion(Frames& f, std::uint32_t serial) {
+    Shown shown;
+    while (!TakeEvent(f, serial, shown)) {
+    }
+    return shown;
+}
+
+Shown NextBlank(Frames& f) {
+    const std::uint32_t serial = ++f.serial;
+    xcb_present_notify_msc(f.c, f.window, serial, 0, 1, 0);
+    return WaitForCompletion(f, serial);
+}
+
+// The period from blanks over 1.5 s, as the program measures it.
+void MeasurePeriod(Frames& f) {
+    const Shown first = NextBlank(f);
+    Shown last = first;
+    while (last.ust - first.ust < 1500000)
+        last = NextBlank(f);
+    f.periodUs = double(last.ust - first.ust) / double(last.msc - first.msc);
+}
+
+// Null where the server cannot show frames so: the client then puts.
+bool SetUpFrames(const Client& k, Frames& f) {
+    xcb_connection_t* c = k.c;
+    const xcb_query_extension_reply_t* present = xcb_get_extension_data(c, &xcb_present_id);
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!present || !present->present || !xfixes || !xfixes->present)
+        return false;
+    std::free(xcb_present_query_version_reply(c, xcb_present_query_version(c, 1, 0), nullptr));
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 2, 0), nullptr));
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+    const bool shared = version && version->shared_pixmaps;
+    std::free(version);
+    if (!shared)
+        return false;
+    const std::size_t frameBytes = std::size_t(ClientWidth) * ClientHeight * 4;
+    const int shm = shmget(IPC_PRIVATE, frameBytes * 2, IPC_CREAT | 0600);
+    f.memory = static_cast<std::uint32_t*>(shmat(shm, nullptr, 0));
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_shm_attach_checked(c, segment, std::uint32_t(shm), 0));
+    shmctl(shm, IPC_RMID, nullptr);
+    if (error)
+        Fail("the X server has no MIT-SHM for this client");
+    std::fill(f.memory, f.memory + frameBytes / 2, 0xFFFFFFu);
+    const std::uint8_t depth = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root_depth;
+    for (int b = 0; b < 2; ++b) {
+        f.pixmaps[b] = xcb_generate_id(c);
+        xcb_shm_create_pixmap(c, f.pixmaps[b], k.window, ClientWidth, ClientHeight, depth, segment,
+                              std::uint32_t(std::size_t(b) * frameBytes));
+    }
+    f.c = c;
+    f.window = k.window;
+    const std::uint32_t eventId = xcb_generate_id(c);
+    f.queue = xcb_register_for_special_xge(c, &xcb_present_id, eventId, nullptr);
+    xcb_present_select_input(c, eventId, k.window,
+                             XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY |
+                                 XCB_PRESENT_EVENT_MASK_IDLE_NOTIFY);
+    MeasurePeriod(f);
+    return true;
+}
+
+// The rectangle in `colour`, presented at frame `msc` (0: the next blank).
+Shown PresentRect(Frames& f, int x, int y, int w, int h, std::uint32_t colour, std::uint64_t msc) {
+    int b = f.next;
+    Shown ignored;
+    while (f.busy[b] && f.busy[1 - b])
+        TakeEvent(f, 0, ignored);
+    if (f.busy[b])
+        b = 1 - b;
+    f.next = 1 - b;
+    std::uint32_t* memory = f.memory + std::size_t(b) * ClientWidth * ClientHeight;
+    for (int row = y; row < y + h; ++row)
+        std::fill(memory + row * ClientWidth + x, memory + row * ClientWidth + x + w, colour);
+    const xcb_rectangle_t r{std::int16_t(x), std::int16_t(y), std::uint16_t(w), std::uint16_t(h)};
+    const xcb_xfixes_region_t region = xcb_generate_id(f.c);
+    xcb_xfixes_create_region(f.c, region, 1, &r);
+    const std::uint32_t serial = ++f.serial;
+    xcb_present_pixmap(f.c, f.window, f.pixmaps[b], serial, XCB_NONE, region, 0, 0, XCB_NONE,
+                       XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, msc, 0, 0, 0, nullptr);
+    xcb_xfixes_destroy_region(f.c, region);
+    f.busy[b] = true;
+    return WaitForCompletion(f, serial);
+}
+
+void ArmTimerAtUs(int fd, double us) {
+    itimerspec t{};
+    const auto ns = std::int64_t(us * 1000);
+    t.it_value.tv_sec = ns / 1000000000;
+    t.it_value.tv_nsec = long(ns % 1000000000);
+    timerfd_settime(fd, TFD_TIMER_ABSTIME, &t, nullptr);
+}
+
 // Commands on stdin: "clear" (the box white), "cover" (the box black), "show
 // MS" (a mark in the box, on the screen, then the box covered MS later, timed
 // from when the server confirmed the mark). A release on the box opens it.
 // Each command is answered with "ok" once done.
 int RunClient() {
     Client k = OpenClient();
+    Frames frames;
+    const bool atBlanks = SetUpFrames(k, frames);
+    std::printf("period %.3f\n", atBlanks ? frames.periodUs : 0.0);
+    std::fflush(stdout);
+    Shown numbers;
+    std::uint64_t coverFrames = 0;
     const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     pollfd fds[] = {
         {STDIN_FILENO, POLLIN, 0}, {xcb_get_file_descriptor(k.c), POLLIN, 0}, {timer, POLLIN, 0}};
@@ -239,7 +396,18 @@ int RunClient() {
             return 1;
         if (fds[2].revents & POLLIN) {
             std::uint64_t expiries;
-            if (read(timer, &expiries, sizeof expiries) > 0) {
+            if (read(timer, &expiries, sizeof expiries) > 0 && atBlanks) {
+                // "ok FRAMES K UST0 UST1 MSC0": the frames shown, the frames
+                // aimed at, the server's times of the two, and the first's count.
+                const Shown cover =
+                    PresentRect(frames, BoxX, BoxY, BoxW, BoxH, 0, numbers.msc + coverFrames);
+                std::printf("ok %llu %llu %lld %lld %llu\n",
+                            static_cast<unsigned long long>(cover.msc - numbers.msc),
+                            static_cast<unsigned long long>(coverFrames),
+                            static_cast<long long>(numbers.ust), static_cast<long long>(cover.ust),
+                            static_cast<unsigned long long>(numbers.msc));
+                std::fflush(stdout);
+            } else if (expiries > 0) {
                 Fill(k, k.black, BoxX, BoxY, BoxW, BoxH);
                 xcb_flush(k.c);
                 std::puts("ok");
@@ -251,12 +419,25 @@ int RunClient() {
         if (!fgets(line, sizeof line, stdin))
             return 0;
         if (std::strncmp(line, "show ", 5) == 0) {
+            const int ms = std::atoi(line + 5);
+            if (atBlanks) {
+                numbers = PresentRect(frames, BoxX + 40, BoxY + 8, 10, 52, 0, 0);
+                coverFrames =
+                    std::uint64_t(std::max(1.0, std::round(ms * 1000.0 / frames.periodUs)));
+                ArmTimerAtUs(timer,
+                             double(numbers.ust) + (double(coverFrames) - 0.9) * frames.periodUs);
+                continue;
+            }
             Fill(k, k.black, BoxX + 40, BoxY + 8, 10, 52);
             RoundTrip(k);
-            ArmTimer(timer, std::atoi(line + 5), false);
+            ArmTimer(timer, ms, false);
             continue; // answered when the box is covered
         }
-        Fill(k, std::strncmp(line, "cover", 5) == 0 ? k.black : k.white, BoxX, BoxY, BoxW, BoxH);
+        const bool cover = std::strncmp(line, "cover", 5) == 0;
+        if (atBlanks)
+            PresentRect(frames, BoxX, BoxY, BoxW, BoxH, cover ? 0 : 0xFFFFFFu, 0);
+        else
+            Fill(k, cover ? k.black : k.white, BoxX, BoxY, BoxW, BoxH);
         RoundTrip(k);
         std::puts("ok");
         std::fflush(stdout);
@@ -322,9 +503,16 @@ struct ClientProcess {
         std::fprintf(to, "%s\n", command.c_str());
         std::fflush(to);
     }
-    bool Answered() {
-        char line[16];
-        return std::fgets(line, sizeof line, from) != nullptr;
+    bool Answered() { return !Answer().empty(); }
+    // The next answer, without its line end; empty when there is none.
+    std::string Answer() {
+        char line[128];
+        if (!std::fgets(line, sizeof line, from))
+            return {};
+        std::string answer(line);
+        while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
+            answer.pop_back();
+        return answer;
     }
 };
 
@@ -334,6 +522,11 @@ constexpr int DisplayTimes[] = {400, 600, 800, 1200, 1200, 1800};
 int ReferenceDisplay(const char* self, int phases) {
     Observer observer;
     ClientProcess client(self);
+    // The client tells its frame period first.
+    double periodUs = 0;
+    const std::string first = client.Answer();
+    if (std::sscanf(first.c_str(), "period %lf", &periodUs) != 1)
+        Fail("the reference client did not start");
     std::mt19937 random(42);
     std::vector<double> errors;
     for (int i = 0; i < phases; ++i) {
@@ -342,11 +535,33 @@ int ReferenceDisplay(const char* self, int phases) {
             Fail("the reference box does not clear");
         const int ms = DisplayTimes[random() % std::size(DisplayTimes)];
         client.Send("show " + std::to_string(ms));
-        const double shown = observer.ShowingPhase(InnerBox);
-        if (shown < 0 || !client.Answered())
+        Clock::time_point onset, covered;
+        const double shown = observer.ShowingPhase(InnerBox, &onset, &covered);
+        const std::string answer = client.Answer();
+        if (shown < 0 || answer.empty())
             Fail("the reference phase was not seen");
         errors.push_back(shown - ms);
-        std::printf("value %.4f\n", errors.back());
+        // At the blanks: "value ERROR FRAMES K FRAME_ERROR ONSET_LAG COVER_LAG
+        // UST0 MSC0": the phase seen against the frames aimed at, each change
+        // seen against the server's time of its frame, and the numbers'
+        // frame's time and count.
+        unsigned long long frames = 0, aimed = 0, msc0 = 0;
+        long long ust0 = 0, ust1 = 0;
+        if (std::sscanf(answer.c_str(), "ok %llu %llu %lld %lld %llu", &frames, &aimed, &ust0,
+                        &ust1, &msc0) == 5) {
+            const auto us = [](Clock::time_point t) {
+                return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  t.time_since_epoch())
+                                  .count()) /
+                       1000;
+            };
+            std::printf("value %.4f %llu %llu %.4f %.4f %.4f %lld %llu\n", errors.back(), frames,
+                        aimed, shown - double(aimed) * periodUs / 1000,
+                        (us(onset) - double(ust0)) / 1000, (us(covered) - double(ust1)) / 1000,
+                        ust0, msc0);
+        } else {
+            std::printf("value %.4f\n", errors.back());
+        }
     }
     Report("reference display time error, ms (seen - nominal)", Summarise(errors));
     return 0;
@@ -355,6 +570,8 @@ int ReferenceDisplay(const char* self, int phases) {
 int ReferenceRelease(const char* self, int releases) {
     Observer observer;
     ClientProcess client(self);
+    if (client.Answer().rfind("period ", 0) != 0)
+        Fail("the reference client did not start");
     std::vector<double> latencies;
     for (int i = 0; i < releases; ++i) {
         client.Send("cover");
@@ -384,7 +601,15 @@ int Watch() {
         if (std::strcmp(verb, "show") == 0) {
             std::printf(observer.Clear(b) ? "ready\n" : "failed\n");
             std::fflush(stdout);
-            std::printf("shown %.4f\n", observer.ShowingPhase(b));
+            Clock::time_point onset, covered;
+            const double shown = observer.ShowingPhase(b, &onset, &covered);
+            const auto us = [](Clock::time_point t) {
+                return static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch())
+                        .count());
+            };
+            // "shown MS ONSET_US COVER_US": the polls' times on the monotonic clock.
+            std::printf("shown %.4f %lld %lld\n", shown, us(onset), us(covered));
         } else if (std::strcmp(verb, "click") == 0) {
             std::printf("opened %.4f\n", observer.ClickOpen(b));
         }

@@ -31,6 +31,7 @@
 #include "platform/api/timers.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_backend.h"
 #include "records/ranking.h"
 #include "records/settings.h"
 #include "tests/support/resident_memory.h"
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,26 +161,63 @@ class ObserverProcess {
     QProcess process_;
 };
 
+// The first value after the answer's verb.
 double AnswerValue(const QByteArray& line) {
-    return line.mid(line.indexOf(' ') + 1).toDouble();
+    return line.split(' ').value(1).toDouble();
+}
+
+// How far each of the frames' times (microseconds, with their counts) lies
+// from the grid of blanks through the first and the last of them, in ms.
+std::vector<double> GridResiduals(const std::vector<std::pair<double, double>>& frames) {
+    std::vector<double> residuals;
+    if (frames.size() < 2 || frames.back().second == frames.front().second)
+        return residuals;
+    const double period = (frames.back().first - frames.front().first) /
+                          (frames.back().second - frames.front().second);
+    for (const auto& [us, count] : frames)
+        residuals.push_back((us - frames.front().first - (count - frames.front().second) * period) /
+                            1000);
+    return residuals;
 }
 
 // The bare reference client's figures, measured by the same observer in this
-// run, before the program's window opens.
-std::vector<double> Reference(const char* what, int count) {
+// run, before the program's window opens: the columns of each "value" line.
+std::vector<std::vector<double>> ReferenceRows(const char* what, int count) {
     QProcess reference;
     reference.start(SCREEN_OBSERVER, {"reference", what, QString::number(count)});
     reference.waitForFinished(-1);
-    std::vector<double> values;
+    std::vector<std::vector<double>> rows;
     for (const QByteArray& line : reference.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("value "))
-            values.push_back(AnswerValue(line));
+        if (!line.startsWith("value "))
+            continue;
+        std::vector<double> row;
+        for (const QByteArray& field : line.mid(6).split(' '))
+            row.push_back(field.toDouble());
+        rows.push_back(row);
     }
-    if (reference.exitCode() != 0 || values.empty()) {
+    if (reference.exitCode() != 0 || rows.empty()) {
         std::fprintf(stderr, "the reference run failed\n");
         std::exit(1);
     }
+    return rows;
+}
+
+std::vector<double> Column(const std::vector<std::vector<double>>& rows, std::size_t column) {
+    std::vector<double> values;
+    for (const std::vector<double>& row : rows)
+        if (row.size() > column)
+            values.push_back(row[column]);
     return values;
+}
+
+std::vector<double> Reference(const char* what, int count) {
+    return Column(ReferenceRows(what, count), 0);
+}
+
+// How many of `values` lie within `bound` of 0.
+int Within(const std::vector<double>& values, double bound) {
+    return int(std::count_if(values.begin(), values.end(),
+                             [bound](double v) { return std::abs(v) <= bound; }));
 }
 
 void Compare(const char* what, const Summary& program, const Summary& reference) {
@@ -192,9 +231,20 @@ void Compare(const char* what, const Summary& program, const Summary& reference)
 // Showing phases of one to three boxes, 400 to 1800 ms, timed on the screen
 // from the number's first pixel to the cover, against displayMs.
 int DisplayTiming(int phases) {
-    const Summary reference = Summarise(Reference("display", phases));
+    const std::vector<std::vector<double>> referenceRows = ReferenceRows("display", phases);
+    const Summary reference = Summarise(Column(referenceRows, 0));
     OpenWindow();
     ObserverProcess observer;
+    plat::qt::BoardWidget* boardWidget = plat::qt::Window()->Board();
+    const bool counted = boardWidget->CountsFrames();
+    // Where the display counts frames: the phase seen against the frames aimed
+    // at, each change seen against the server's time of its frame, the
+    // numbers' frames against the grid of blanks, the frames shown and the
+    // history's count of them.
+    std::vector<double> frameErrors, onsetLags, coverLags;
+    std::vector<std::pair<double, double>> grid;
+    int missed = 0, historyFramesWrong = 0;
+    plat::ShownFrame numbers{};
     std::mt19937 random(42);
     const int choices[][2] = {{1, 3}, {1, 2}, {2, 3}, {1, 1}, {2, 2}, {3, 2}};
     std::vector<double> errors;
@@ -215,9 +265,22 @@ int DisplayTiming(int phases) {
     observer.onAnswer = [&](const QByteArray& answer) {
         if (answer == "ready") {
             NextRound(boxes, level);
+            numbers = plat::LastShownFrame();
         } else if (answer.startsWith("shown ")) {
             errors.push_back(AnswerValue(answer) - displayMs);
             recorded.push_back(RoundShownMs() - AnswerValue(answer));
+            const QList<QByteArray> fields = answer.split(' ');
+            const plat::ShownFrame cover = plat::LastShownFrame();
+            const double period = boardWidget->FramePeriodUs(false);
+            if (counted && numbers.counted && cover.counted && fields.size() == 4 && period > 0) {
+                const double aimed = std::max(1.0, std::round(displayMs * 1000.0 / period));
+                frameErrors.push_back(AnswerValue(answer) - aimed * period / 1000);
+                onsetLags.push_back((fields[2].toDouble() - double(numbers.microseconds)) / 1000);
+                coverLags.push_back((fields[3].toDouble() - double(cover.microseconds)) / 1000);
+                grid.emplace_back(double(numbers.microseconds), double(numbers.frame));
+                missed += double(cover.frame - numbers.frame) != aimed;
+                historyFramesWrong += RoundShownFrames() != int(cover.frame - numbers.frame);
+            }
             if (int(errors.size()) >= phases)
                 plat::PostQuit(0);
             else
@@ -227,10 +290,16 @@ int DisplayTiming(int phases) {
             plat::PostQuit(1);
         }
     };
-    QTimer::singleShot(300, [&] {
+    // The first phase once the period is measured (some 1.5 s of blanks).
+    QTimer settle;
+    QObject::connect(&settle, &QTimer::timeout, [&] {
+        if (counted && !boardWidget->FramePeriodSettled())
+            return;
+        settle.stop();
         EnterGame();
         next();
     });
+    settle.start(50);
     if (plat::qt::RunMainLoop() != 0)
         return 1;
     const Summary program = Summarise(errors);
@@ -243,6 +312,38 @@ int DisplayTiming(int phases) {
                 int(std::count_if(errors.begin(), errors.end(),
                                   [&](double e) { return e < reference.mean - 0.5; })),
                 errors.size());
+    std::printf("frames: %s, period %.3f us\n", boardWidget->FrameSource(),
+                boardWidget->FramePeriodUs(false));
+    if (frameErrors.empty())
+        return 0;
+    const std::vector<double> referenceFrames = Column(referenceRows, 3);
+    const Summary programFrames = Summarise(frameErrors);
+    const Summary referenceFrameSummary = Summarise(referenceFrames);
+    Report("reference phase seen - k frames, ms", referenceFrameSummary);
+    Report("program phase seen - k frames, ms", programFrames);
+    Compare("phase seen - k frames", programFrames, referenceFrameSummary);
+    std::printf("within 1.5 ms of k frames: program %d of %zu, reference %d of %zu\n",
+                Within(frameErrors, 1.5), frameErrors.size(), Within(referenceFrames, 1.5),
+                referenceFrames.size());
+    int referenceMissed = 0;
+    for (const std::vector<double>& row : referenceRows)
+        referenceMissed += row.size() > 2 && row[1] != row[2];
+    std::printf("phases not of the k frames aimed at: program %d (missed frames counted %d), "
+                "reference %d\n",
+                missed, boardWidget->MissedFrames(), referenceMissed);
+    std::printf("rows whose shown_frames differ from the frames shown: %d\n", historyFramesWrong);
+    Report("reference onset seen - server's time of its frame, ms",
+           Summarise(Column(referenceRows, 4)));
+    Report("program onset seen - server's time of its frame, ms", Summarise(onsetLags));
+    Report("reference cover seen - server's time of its frame, ms",
+           Summarise(Column(referenceRows, 5)));
+    Report("program cover seen - server's time of its frame, ms", Summarise(coverLags));
+    std::vector<std::pair<double, double>> referenceGrid;
+    for (const std::vector<double>& row : referenceRows)
+        if (row.size() > 7)
+            referenceGrid.emplace_back(row[6], row[7]);
+    Report("reference numbers' frame - blank grid, ms", Summarise(GridResiduals(referenceGrid)));
+    Report("program numbers' frame - blank grid, ms", Summarise(GridResiduals(grid)));
     return 0;
 }
 
