@@ -174,6 +174,15 @@ int BoardWidget::MissedFrames() const {
     return presenter_ ? presenter_->MissedFrames() : 0;
 }
 
+double BoardWidget::FrameLeadShare() const {
+    return presenter_ ? presenter_->FrameLeadShare() : 0.9;
+}
+
+bool BoardWidget::FeedbackCounts(int& asked, int& presented, int& discarded,
+                                 std::uint32_t& flags) const {
+    return presenter_ && presenter_->FeedbackCounts(asked, presented, discarded, flags);
+}
+
 const char* BoardWidget::FrameSource() const {
     return presenter_ ? presenter_->FrameSource() : "none";
 }

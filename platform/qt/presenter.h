@@ -60,8 +60,20 @@ class Presenter {
     // Presents shown later than the frame they were aimed at, so far.
     virtual int MissedFrames() const { return 0; }
     // What the path knows of frames: "present" (the server's blanks),
-    // "present-estimated" (Xwayland: the compositor's frame times) or "none".
+    // "present-estimated" (Xwayland: the compositor's frame times),
+    // "presentation-feedback" (Wayland) or "none".
     virtual const char* FrameSource() const { return "none"; }
+    // How far before the blank that is to show a frame timer's drawing its
+    // handler runs, as a share of the frame: where a present is aimed at a
+    // frame, as early as the server allows; where it cannot be (Wayland), the
+    // commit goes about half a frame before the blank.
+    virtual double FrameLeadShare() const { return 0.9; }
+    // Wayland's feedback: asked for, presented, discarded so far, and the
+    // last one's flags; false on the other paths.
+    virtual bool FeedbackCounts(int& /*asked*/, int& /*presented*/, int& /*discarded*/,
+                                std::uint32_t& /*flags*/) const {
+        return false;
+    }
 };
 
 // Paints through QPainter into the backing store, one rectangle of the region

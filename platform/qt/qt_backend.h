@@ -78,6 +78,9 @@ class BoardWidget : public QWidget {
     bool FramePeriodSettled() const;
     int MissedFrames() const;
     const char* FrameSource() const;
+    double FrameLeadShare() const;
+    // Wayland's feedback so far (see Presenter::FeedbackCounts).
+    bool FeedbackCounts(int& asked, int& presented, int& discarded, std::uint32_t& flags) const;
     QPaintEngine* paintEngine() const override;
     // Shows the paw at the resolution of the screen the board is on.
     void ShowPaw(CursorId paw);

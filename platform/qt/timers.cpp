@@ -107,16 +107,18 @@ void ArmAt(int fd, double firstUs, double periodUs) {
 }
 
 // How long before the blank that is to show a frame timer's drawing its
-// handler runs: nine tenths of a frame, a tenth after the blank before. The
-// handler's drawing and its present take well under a millisecond; what the
-// lead must cover is a loop busy with something else (the countdown's
-// repaint, a late scheduler) and the server's own reckoning: Xvfb counts a
-// frame from half a period before its blank, so a present aimed at a frame
-// that comes in its last half is shown a frame late. A real server needs only
-// that it come before the blank. The game's steps stay within a frame of what
-// the screen shows.
-double FrameLeadUs(double periodUs) {
-    return periodUs * 0.9;
+// handler runs: nine tenths of a frame where the present is aimed at the
+// frame, a tenth after the blank before. The handler's drawing and its
+// present take well under a millisecond; what the lead must cover is a loop
+// busy with something else (the countdown's repaint, a late scheduler) and
+// the server's own reckoning: Xvfb counts a frame from half a period before
+// its blank, so a present aimed at a frame that comes in its last half is
+// shown a frame late. A real server needs only that it come before the
+// blank. On Wayland, where a commit cannot be aimed at a frame, half a frame
+// before the blank: the compositor shows it at its next repaint. Either way
+// the game's steps stay within a frame of what the screen shows.
+double FrameLeadUs(double periodUs, double share) {
+    return periodUs * share;
 }
 
 } // namespace
@@ -168,7 +170,9 @@ void SetFrameTimer(int id, int periodMs) {
     timer.onFrames = true;
     timer.frames = std::uint64_t(frames);
     timer.aim = shown.frame + timer.frames;
-    qt::ArmAt(timer.fd, double(shown.microseconds) + frames * period - qt::FrameLeadUs(period),
+    qt::ArmAt(timer.fd,
+              double(shown.microseconds) + frames * period -
+                  qt::FrameLeadUs(period, board->FrameLeadShare()),
               frames * period);
 }
 
