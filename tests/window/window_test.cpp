@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real window on Qt's offscreen platform: its size, and the mouse as the
 // game expects it when a press and its release fall in different places.
-#include "app/history_window.h"
 #include "app/game_flow.h"
+#include "app/history_window.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "app/window.h"
@@ -678,7 +678,11 @@ class WindowTest : public QObject {
             plat::SetCursor(p.paw);
             QImage shown;
             QPoint hot;
-            if (xcb_connection_t* c = plat::qt::X11Connection()) {
+            // The server's own cursor where it can tell it (XFixes), else Qt's.
+            xcb_connection_t* c = plat::qt::X11Connection();
+            const xcb_query_extension_reply_t* xfixes =
+                c ? xcb_get_extension_data(c, &xcb_xfixes_id) : nullptr;
+            if (xfixes && xfixes->present) {
                 // Qt gives the window the board's cursor once it has seen
                 // the pointer come onto the board.
                 QCursor::setPos(Board()->mapToGlobal(QPoint(300, 200)));
