@@ -49,6 +49,10 @@ std::uint32_t shownTick = 0;
 std::uint32_t coveredTick = 0;
 bool shownConfirmed = false;
 bool coverConfirmed = false;
+// The screen's frames that showed the numerals and the cover, where the
+// display counted them.
+plat::ShownFrame shownFrame{};
+plat::ShownFrame coverFrame{};
 bool releasedSinceCover = false;
 Tally holdTally[std::size(FlashHolds)];
 Tally maskTally;
@@ -138,14 +142,34 @@ void StartTrial() {
         DrawNumeral(i, row.numerals[std::size_t(i)]);
     state = Trial::Showing;
     ShowPanes();
-    // The hold starts once the numerals are on the screen; SetTimer waits
-    // for that, and the masking task's first touch is timed from it too.
+    // The hold starts once the numerals are on the screen, and lasts the
+    // whole number of the screen's frames nearest to it where the display
+    // counts them; the masking task's first touch is timed from it too.
     if (row.task == FlashTask::Hold)
-        plat::SetTimer(TimerPhase, row.holdMs);
+        plat::SetFrameTimer(TimerPhase, row.holdMs);
     else
         plat::ShowBoardNow();
     shownTick = plat::LastPresentTick();
     shownConfirmed = plat::LastPresentConfirmed();
+    shownFrame = plat::LastShownFrame();
+}
+
+// The numerals' time on the screen: between the two frames' times where the
+// display gave them, else between the two presents; -1 when either present
+// was not confirmed.
+int ShownMs() {
+    if (!shownConfirmed || !coverConfirmed)
+        return -1;
+    if (shownFrame.counted && coverFrame.counted)
+        return int((coverFrame.microseconds - shownFrame.microseconds + 500) / 1000);
+    return Elapsed(shownTick, coveredTick);
+}
+
+// The frames it spans, only where they are the screen's own blanks.
+int ShownFrames() {
+    const bool counted = shownConfirmed && coverConfirmed && shownFrame.counted &&
+                         coverFrame.counted && !shownFrame.estimated && !coverFrame.estimated;
+    return counted ? int(coverFrame.frame - shownFrame.frame) : -1;
 }
 
 // Covers every box but those below `from`, and times the cover as shown.
@@ -155,7 +179,9 @@ void Cover(int from) {
     plat::ShowBoardNow();
     coveredTick = plat::LastPresentTick();
     coverConfirmed = plat::LastPresentConfirmed();
-    row.shownMs = shownConfirmed && coverConfirmed ? Elapsed(shownTick, coveredTick) : -1;
+    coverFrame = plat::LastShownFrame();
+    row.shownMs = ShownMs();
+    row.shownFrames = ShownFrames();
 }
 
 void KeepRow(FlashRow kept) {
@@ -353,6 +379,7 @@ void ResetFlashBlock() {
     row = FlashRow{};
     shownTick = coveredTick = 0;
     shownConfirmed = coverConfirmed = releasedSinceCover = false;
+    shownFrame = coverFrame = plat::ShownFrame{};
     for (Tally& tally : holdTally)
         tally = Tally{};
     maskTally = Tally{};

@@ -171,6 +171,41 @@ TEST_F(FlashTest, TheHoldCannotBeCutShort) {
     EXPECT_NE(rows[1].find(",210,210,,0,0,ok,"), std::string::npos) << rows[1];
 }
 
+// Where the display counts the screen's frames, each hold lasts the whole
+// number of frames nearest it: the rows give the frames and the time between
+// the two frames' times, whatever the tick count said. Touches during the
+// hold still change nothing.
+TEST_F(FlashTest, HoldsAreWholeFramesWhereTheDisplayCountsThem) {
+    const struct {
+        int periodUs;
+        int radio;
+        int holdMs;
+        const char* held; // hold_ms,shown_ms,shown_frames
+    } cases[] = {
+        {16666, IdFlashHold650, 650, ",650,650,39,"}, // 60 Hz: 39 frames exactly
+        {16666, IdFlashHold430, 430, ",430,433,26,"}, // 25.8 frames round to 26
+        {16666, IdFlashHold210, 210, ",210,217,13,"}, // 12.6 to 13
+        {6944, IdFlashHold650, 650, ",650,653,94,"},  // 144 Hz: 93.6 to 94
+        {6944, IdFlashHold210, 210, ",210,208,30,"},  // 30.2 to 30
+    };
+    for (const auto& c : cases) {
+        fake::CountFrames(c.periodUs);
+        StartBlock(c.radio, "1");
+        fake::AdvanceMs(100);
+        TouchAll();
+        EXPECT_EQ(board.nextExpected, 0);
+        fake::AdvanceMs(c.holdMs - 100 + 20);
+        ASSERT_EQ(plat::CanvasPixel(board.x[0] + 45, board.y[0] + 5), 0x000000u) << "covered";
+        TouchAll();
+        fake::AdvanceMs(1000);
+        ASSERT_TRUE(idleMode);
+        const std::vector<std::string> rows = Lines(FileText(FlashFileName));
+        EXPECT_NE(rows.back().find(c.held), std::string::npos)
+            << c.periodUs << " us: " << rows.back();
+    }
+    EXPECT_EQ(fake::MissedFrames(), 0);
+}
+
 // The masking task: the numerals stay until the first touch; on the
 // smallest it covers the others at once and counts as the first answer, on
 // any other it ends the trial as wrong.
