@@ -8,6 +8,7 @@
 //   screen_observer watch                  commands on stdin, answers on stdout
 //                                          (window_harness drives it)
 //   screen_observer reference display N    N showing phases of the bare client
+//   screen_observer reference holds N      the same, of the research task's holds
 //   screen_observer reference release N    N releases on the bare client's box
 //   screen_observer pixel SECONDS          the bare client changing one pixel
 //   screen_observer cover SECONDS          a window over the whole screen
@@ -518,8 +519,12 @@ struct ClientProcess {
 
 // The display times the harness uses: 400 to 1800 ms.
 constexpr int DisplayTimes[] = {400, 600, 800, 1200, 1200, 1800};
+// The research task's holds.
+constexpr int HoldTimes[] = {650, 430, 210};
 
-int ReferenceDisplay(const char* self, int phases) {
+// Phases of the given times, chosen at random; each "value" line ends with
+// its nominal time.
+template <std::size_t N> int ReferenceDisplay(const char* self, int phases, const int (&times)[N]) {
     Observer observer;
     ClientProcess client(self);
     // The client tells its frame period first.
@@ -533,7 +538,7 @@ int ReferenceDisplay(const char* self, int phases) {
         client.Send("clear");
         if (!client.Answered() || !observer.Clear(InnerBox))
             Fail("the reference box does not clear");
-        const int ms = DisplayTimes[random() % std::size(DisplayTimes)];
+        const int ms = times[random() % N];
         client.Send("show " + std::to_string(ms));
         Clock::time_point onset, covered;
         const double shown = observer.ShowingPhase(InnerBox, &onset, &covered);
@@ -555,12 +560,12 @@ int ReferenceDisplay(const char* self, int phases) {
                                   .count()) /
                        1000;
             };
-            std::printf("value %.4f %llu %llu %.4f %.4f %.4f %lld %llu\n", errors.back(), frames,
+            std::printf("value %.4f %llu %llu %.4f %.4f %.4f %lld %llu %d\n", errors.back(), frames,
                         aimed, shown - double(aimed) * periodUs / 1000,
                         (us(onset) - double(ust0)) / 1000, (us(covered) - double(ust1)) / 1000,
-                        ust0, msc0);
+                        ust0, msc0, ms);
         } else {
-            std::printf("value %.4f\n", errors.back());
+            std::printf("value %.4f %d\n", errors.back(), ms);
         }
     }
     Report("reference display time error, ms (seen - nominal)", Summarise(errors));
@@ -633,10 +638,12 @@ int main(int argc, char** argv) {
     if (mode == "cover")
         return RunCover(argc > 2 ? std::atoi(argv[2]) : 60);
     if (mode == "reference" && what == "display")
-        return ReferenceDisplay(argv[0], count > 0 ? count : 100);
+        return ReferenceDisplay(argv[0], count > 0 ? count : 100, DisplayTimes);
+    if (mode == "reference" && what == "holds")
+        return ReferenceDisplay(argv[0], count > 0 ? count : 100, HoldTimes);
     if (mode == "reference" && what == "release")
         return ReferenceRelease(argv[0], count > 0 ? count : 200);
-    std::fprintf(stderr, "usage: screen_observer watch | reference display|release [N] | "
+    std::fprintf(stderr, "usage: screen_observer watch | reference display|holds|release [N] | "
                          "pixel|cover [SECONDS]\n");
     return 2;
 }

@@ -3,6 +3,8 @@
 // prints its figures and a distribution:
 //   window_harness display [phases]   showing phases as the screen shows them,
 //                                     the number's first pixel to the cover
+//   window_harness holds [trials]     the same for the research task's holds of
+//                                     650, 430 and 210 ms, mixed
 //   window_harness release [clicks]   a release on a covered box to the box open
 //                                     on the screen
 //   window_harness startup [runs]     process start to the first idle frame painted
@@ -21,6 +23,9 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "bench/stats.h"
+#include "flash/flash_block.h"
+#include "flash/flash_rows.h"
+#include "flash/flash_settings.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/random.h"
@@ -28,6 +33,7 @@
 #include "history/history_file.h"
 #include "history/history_rows.h"
 #include "history/training_log.h"
+#include "platform/api/background.h"
 #include "platform/api/timers.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/qt_app.h"
@@ -152,8 +158,10 @@ class ObserverProcess {
     }
     // Asks about the part of board box k where the number's top and the
     // cover's square top lie, in screen pixels.
-    void Ask(const char* verb, int k) {
-        const QPoint at = Board()->mapToGlobal(QPoint(board.x[k] + 10, board.y[k] + 8));
+    void Ask(const char* verb, int k) { AskAt(verb, board.x[k], board.y[k]); }
+    // The same for a box whose corner on the board is (x, y).
+    void AskAt(const char* verb, int x, int y) {
+        const QPoint at = Board()->mapToGlobal(QPoint(x + 10, y + 8));
         process_.write(QString("%1 %2 %3 70 32\n").arg(verb).arg(at.x()).arg(at.y()).toUtf8());
     }
 
@@ -344,6 +352,119 @@ int DisplayTiming(int phases) {
             referenceGrid.emplace_back(row[6], row[7]);
     Report("reference numbers' frame - blank grid, ms", Summarise(GridResiduals(referenceGrid)));
     Report("program numbers' frame - blank grid, ms", Summarise(GridResiduals(grid)));
+    return 0;
+}
+
+// Showing phases from the research task's block, the three holds mixed:
+// each trial's numerals timed on the screen from the first box's first pixel
+// to its cover, against the whole frames nearest the hold, beside the bare
+// client showing the same holds; and the rows' shown_ms and shown_frames
+// against what was seen. The block's first trial starts with the block,
+// before the observer can watch it, and is not counted.
+int HoldTiming(int trials) {
+    const std::vector<std::vector<double>> referenceRows = ReferenceRows("holds", trials);
+    OpenWindow();
+    ObserverProcess observer;
+    plat::qt::BoardWidget* boardWidget = plat::qt::Window()->Board();
+    std::vector<double> seen; // trial 2 onwards
+    const auto answerTrial = [] {
+        for (int i = 0; i < board.boxCount; ++i)
+            Click(board.x[i] + 45, board.y[i] + 35);
+    };
+    // In each pause: the board cleared, and the observer told where the next
+    // trial's first box will be. After the last trial, the end.
+    std::function<void()> next = [&] {
+        int x = 0, y = 0;
+        if (!NextFlashTrialBox(x, y)) {
+            plat::PostQuit(0);
+            return;
+        }
+        ClearCanvas();
+        plat::ShowBoardNow();
+        observer.AskAt("show", x, y);
+    };
+    observer.onAnswer = [&](const QByteArray& answer) {
+        if (answer == "ready") {
+            // The pause ends now: the trial's numerals go out.
+            plat::KillTimer(TimerPhase);
+            OnFlashPhaseTimer();
+        } else if (answer.startsWith("shown ")) {
+            seen.push_back(AnswerValue(answer));
+            answerTrial();
+            QTimer::singleShot(50, next);
+        } else {
+            std::fprintf(stderr, "observer: %s\n", answer.constData());
+            plat::PostQuit(1);
+        }
+    };
+    // The first trial once the period is measured (some 1.5 s of blanks).
+    QTimer settle;
+    QObject::connect(&settle, &QTimer::timeout, [&] {
+        if (boardWidget->CountsFrames() && !boardWidget->FramePeriodSettled())
+            return;
+        settle.stop();
+        flashSettings.task = FlashTask::Hold;
+        flashSettings.hold = HoldChoice::Mixed;
+        flashSettings.trials = trials + 1;
+        idleMode = false;
+        StartFlashBlock(nullptr);
+        QTimer::singleShot(800, [&] {
+            answerTrial();
+            QTimer::singleShot(50, next);
+        });
+    });
+    settle.start(50);
+    if (plat::qt::RunMainLoop() != 0)
+        return 1;
+    AbandonFlashBlock();
+    plat::FinishBackgroundJobs(5000);
+
+    // The rows, by trial.
+    std::vector<FlashRow> rows(std::size_t(trials) + 2);
+    std::ifstream file(FlashFileName);
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        FlashRow row;
+        if (ParseFlashRow(line, row) && row.trial >= 0 && row.trial < int(rows.size()))
+            rows[std::size_t(row.trial)] = row;
+    }
+    const double period = boardWidget->FramePeriodUs(false);
+    std::printf("frames: %s, period %.3f us\n", boardWidget->FrameSource(), period);
+    for (const int hold : {650, 430, 210}) {
+        const double aimed = period > 0 ? std::max(1.0, std::round(hold * 1000.0 / period)) : 0;
+        const double frameMs = aimed * period / 1000;
+        std::vector<double> shown, frameErrors, recorded;
+        int framesRight = 0;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const FlashRow& row = rows[i + 2];
+            if (row.holdMs != hold)
+                continue;
+            shown.push_back(seen[i]);
+            frameErrors.push_back(seen[i] - frameMs);
+            if (row.shownMs >= 0)
+                recorded.push_back(row.shownMs - seen[i]);
+            framesRight += row.shownFrames == int(aimed);
+        }
+        std::vector<double> referenceErrors;
+        for (const std::vector<double>& row : referenceRows)
+            if (row.size() > 8 && int(row[8]) == hold)
+                referenceErrors.push_back(row[3]);
+        std::printf("--- hold %d ms: %.0f frames, %.3f ms\n", hold, aimed, frameMs);
+        Report("program numerals seen, ms", Summarise(shown));
+        const Summary program = Summarise(frameErrors);
+        const Summary reference = Summarise(referenceErrors);
+        Report("reference phase seen - k frames, ms", reference);
+        Report("program phase seen - k frames, ms", program);
+        Compare("phase seen - k frames", program, reference);
+        std::printf("within 1.5 ms of k frames: program %d of %zu, reference %d of %zu\n",
+                    Within(frameErrors, 1.5), frameErrors.size(), Within(referenceErrors, 1.5),
+                    referenceErrors.size());
+        Report("rows' shown_ms - seen, ms", Summarise(recorded));
+        std::printf("rows whose shown_frames are the %.0f frames: %d of %zu\n", aimed, framesRight,
+                    shown.size());
+    }
+    std::printf("missed frames counted: %d\n", boardWidget->MissedFrames());
     return 0;
 }
 
@@ -665,6 +786,8 @@ int main(int argc, char** argv) {
     int code = 2;
     if (std::strcmp(mode, "display") == 0)
         code = DisplayTiming(count > 0 ? count : 100);
+    else if (std::strcmp(mode, "holds") == 0)
+        code = HoldTiming(count > 0 ? count : 120);
     else if (std::strcmp(mode, "release") == 0)
         code = ReleaseLatency(count > 0 ? count : 200);
     else if (std::strcmp(mode, "memory") == 0)
@@ -674,8 +797,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(mode, "charts") == 0)
         code = ChartsTiming(count > 0 ? count : 20);
     else
-        std::fprintf(stderr,
-                     "usage: window_harness display|release|startup|memory|floor|charts [count]\n");
+        std::fprintf(
+            stderr,
+            "usage: window_harness display|holds|release|startup|memory|floor|charts [count]\n");
     plat::qt::CloseMainWindow();
     return code;
 }

@@ -126,18 +126,26 @@ void ShowPanes() {
                                                 {std::to_string(ok), std::to_string(trials)}));
 }
 
+// The next trial's numerals, and their places on the board, from the task's
+// generator.
+std::vector<int> LayOutTrial() {
+    std::vector<int> numerals =
+        DrawNumerals(block.task == FlashTask::Hold ? MinNumerals : block.maskNumerals);
+    board.boxCount = int(numerals.size());
+    board.nextExpected = 0;
+    LayoutBoard(flashRandom);
+    return numerals;
+}
+
 void StartTrial() {
     row = FlashRow{};
     row.trial = trialsDone + 1;
     row.task = block.task;
-    row.numerals = DrawNumerals(block.task == FlashTask::Hold ? MinNumerals : block.maskNumerals);
     row.holdMs = block.task == FlashTask::Hold ? holds[std::size_t(trialsDone)] : -1;
     releasedSinceCover = false;
 
     ClearCanvas();
-    board.boxCount = int(row.numerals.size());
-    board.nextExpected = 0;
-    LayoutBoard(flashRandom);
+    row.numerals = LayOutTrial();
     for (int i = 0; i < board.boxCount; ++i)
         DrawNumeral(i, row.numerals[std::size_t(i)]);
     state = Trial::Showing;
@@ -281,6 +289,19 @@ void StartFlashBlock(void (*ended)()) {
 
 bool FlashBlockRunning() {
     return state != Trial::Off;
+}
+
+bool NextFlashTrialBox(int& x, int& y) {
+    if (state != Trial::Pause || trialsDone >= block.trials)
+        return false;
+    const RandomStream keptRandom = flashRandom;
+    const Board keptBoard = board;
+    LayOutTrial();
+    x = board.x[0];
+    y = board.y[0];
+    flashRandom = keptRandom;
+    board = keptBoard;
+    return true;
 }
 
 bool FlashAwaitingAnswer() {

@@ -15,6 +15,10 @@ void StartFlashBlock(void (*ended)());
 bool FlashBlockRunning();
 // True once a trial's numerals are covered and its answers are being taken.
 bool FlashAwaitingAnswer();
+// During a pause with a trial still to come: where that trial's first box
+// will lie, for a watcher of the screen that must know before it shows.
+// Nothing of the block changes.
+bool NextFlashTrialBox(int& x, int& y);
 // The block's share of the window's events while it runs.
 void OnFlashPhaseTimer(); // TimerPhase, once it has been stopped
 void OnFlashRelease(int x, int y);

@@ -206,6 +206,23 @@ TEST_F(FlashTest, HoldsAreWholeFramesWhereTheDisplayCountsThem) {
     EXPECT_EQ(fake::MissedFrames(), 0);
 }
 
+// A watcher told during the pause where the next trial's first box will be
+// finds it there, and being told changes nothing of the block.
+TEST_F(FlashTest, TheNextTrialsBoxIsKnownInThePause) {
+    StartBlock(IdFlashHold210, "2");
+    int x = 0, y = 0;
+    EXPECT_FALSE(NextFlashTrialBox(x, y)) << "no pause yet";
+    fake::AdvanceMs(230);
+    TouchAll();
+    ASSERT_TRUE(NextFlashTrialBox(x, y));
+    ASSERT_TRUE(NextFlashTrialBox(x, y)) << "asked twice";
+    fake::AdvanceMs(1000);
+    EXPECT_EQ(std::make_pair(board.x[0], board.y[0]), std::make_pair(x, y));
+    fake::AdvanceMs(230);
+    TouchAll();
+    EXPECT_FALSE(NextFlashTrialBox(x, y)) << "the block's last pause";
+}
+
 // The masking task: the numerals stay until the first touch; on the
 // smallest it covers the others at once and counts as the first answer, on
 // any other it ends the trial as wrong.
