@@ -30,6 +30,9 @@ constexpr const char* AppTitle = plat::TableText("MainWindow", "ペルノカ");
 constexpr const char* BusyText = plat::TableText(
     "MainWindow", "このフォルダーではペルノカがすでに動いていますが、応答がありません。\n"
                   "そちらを閉じてから、もう一度起動してください。");
+constexpr const char* BusyElsewhereText = plat::TableText(
+    "MainWindow", "記録ファイル %1 は、ほかのフォルダーで動いているペルノカが使っています。\n"
+                  "そちらを閉じてから、もう一度起動してください。");
 constexpr const char* AboutText = plat::TableText("MainWindow", "ペルノカ Ver%1");
 constexpr const char* Version = "1.02";
 constexpr const char* AboutNotice =
@@ -89,7 +92,11 @@ void OnCreate() {
     if (RecordsHeldByAnotherCopy()) {
         quitting = true;
         plat::StopAnsweringLaterStarts();
-        plat::ShowMessage(plat::Translate(MenuContext, BusyText));
+        const std::string elsewhere = HeldRecordsFileElsewhere();
+        plat::ShowMessage(
+            elsewhere.empty()
+                ? plat::Translate(MenuContext, BusyText)
+                : plat::Format(plat::Translate(MenuContext, BusyElsewhereText), {elsewhere}));
         plat::PostQuit(1);
         return;
     }

@@ -40,6 +40,7 @@ constexpr int OpenTries = 8;
 int heldFile = -1;            // open from LoadRecords to SaveRecords; -1 when ignored
 std::string heldPath;         // where the held file was when it was locked
 bool lockedElsewhere = false; // another copy of the game holds the file
+std::string lockedPlace;      // where the file another copy holds is
 
 bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
     std::size_t done = 0;
@@ -111,6 +112,8 @@ int TryOpenRecordsFile(bool& created, bool& retry) {
         return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         lockedElsewhere = errno == EWOULDBLOCK;
+        if (lockedElsewhere)
+            lockedPlace = AbsolutePath(path);
         close(fd);
         return -1;
     }
@@ -235,10 +238,25 @@ bool RecordsHeldByAnotherCopy() {
     return lockedElsewhere;
 }
 
+std::string HeldRecordsFileElsewhere() {
+    if (!lockedElsewhere)
+        return std::string();
+    const std::size_t slash = lockedPlace.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : lockedPlace.substr(0, slash);
+    struct stat here {
+    }, there{};
+    if (stat(".", &here) == 0 && stat(folder.c_str(), &there) == 0 && SameFile(here, there))
+        return std::string();
+    return lockedPlace;
+}
+
 void ResetRecordsFile() {
     if (heldFile >= 0)
         close(heldFile);
     heldFile = -1;
     heldPath.clear();
     lockedElsewhere = false;
+    lockedPlace.clear();
 }

@@ -3,6 +3,8 @@
 // written once at exit.
 #pragma once
 
+#include <string>
+
 // LoadRecords: window creation; the block and settings from the file, or a new
 // file with the defaults.
 void LoadRecords();
@@ -12,5 +14,9 @@ void SaveRecords();
 // After LoadRecords: another copy of the game has the file (its lock), so
 // this one would play on a table nobody keeps.
 bool RecordsHeldByAnotherCopy();
+// Where that file is, when it is not in the working directory (the name is
+// a link into another folder): the copy that holds it may run there, or in
+// any folder linked to it. "" when it is here, or nobody else holds it.
+std::string HeldRecordsFileElsewhere();
 
 void ResetRecordsFile();

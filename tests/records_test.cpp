@@ -6,8 +6,8 @@
 #include "app/window.h"
 #include "game/rounds.h"
 #include "platform/api/canvas.h"
-#include "platform/fake/fake.h"
 #include "platform/api/text.h"
+#include "platform/fake/fake.h"
 #include "records/ranking.h"
 #include "records/records_block.h"
 #include "records/records_file.h"
@@ -132,6 +132,40 @@ TEST_F(RecordsFileTest, FileLockedByAnotherCopyIsLeftAloneAndThePlayerTold) {
     fake::CloseWindow();
     EXPECT_EQ(ReadFile("qp_data.dat"), file);
     close(other);
+}
+
+// The name is a link into another folder, whose copy holds the file: the
+// message names the file where it is, since "this folder" would be wrong.
+// This folder reached by another path is still this one.
+TEST_F(RecordsFileTest, AFileHeldInAnotherFolderIsNamedInTheMessage) {
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::create_directory_symlink(std::filesystem::current_path(), "alias");
+    const struct {
+        const char* file; // where the held file is
+        const char* link; // what qp_data.dat leads to
+        bool elsewhere;
+    } cases[] = {
+        {"elsewhere/qp_data.dat", "elsewhere/qp_data.dat", true},
+        {"held.dat", "alias/held.dat", false},
+    };
+    for (const auto& c : cases) {
+        WriteFile(c.file, FromHex(DefaultFileHex));
+        std::filesystem::remove("qp_data.dat");
+        ASSERT_EQ(symlink(c.link, "qp_data.dat"), 0);
+        const int other = open(c.file, O_RDWR);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(flock(other, LOCK_EX), 0);
+        StartProgram();
+        ASSERT_EQ(fake::MessagesShown().size(), 1u) << c.link;
+        const std::string& message = fake::MessagesShown()[0];
+        const std::string named = "記録ファイル " + std::filesystem::canonical(c.file).string() +
+                                  " は、ほかのフォルダーで動いているペルノカが使っています。";
+        EXPECT_EQ(message.find(named) == 0, c.elsewhere) << message;
+        EXPECT_EQ(message.find("このフォルダーでは") == 0, !c.elsewhere) << message;
+        fake::CloseWindow();
+        close(other);
+        EXPECT_EQ(ReadFile(c.file), FromHex(DefaultFileHex));
+    }
 }
 
 // While it says so, the copy answers no later start (it would be handed one

@@ -411,6 +411,12 @@ Close it, then start Perunoka again.</translation>
         <source>瞬間記憶課題(&amp;M)...</source>
         <translation>Flash &amp;Memory Task...</translation>
     </message>
+    <message>
+        <source>記録ファイル %1 は、ほかのフォルダーで動いているペルノカが使っています。
+そちらを閉じてから、もう一度起動してください。</source>
+        <translation>The records file %1 is in use by Perunoka running in another folder.
+Close it there, then start again.</translation>
+    </message>
 </context>
 <context>
     <name>NameDialog</name>
