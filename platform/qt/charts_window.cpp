@@ -157,17 +157,32 @@ QChartView* MakeTimeChart(const TimeChart& described) {
     return ViewOf(chart, "timesChart");
 }
 
-QChartView* MakeBarChart(const BarChart& described, const char* name) {
-    QChart* chart = NewChart(described.title);
+// The axes of a chart of bars: the categories along the bottom, the values
+// up the left from 0 to at least `maximum`.
+struct BarAxes {
+    QBarCategoryAxis* categories;
+    QValueAxis* values;
+};
+BarAxes AddBarAxes(QChart* chart, const std::vector<std::string>& categoryNames,
+                   const std::string& categoryTitle, const std::string& valueTitle,
+                   double maximum) {
     auto* categories = new QBarCategoryAxis;
-    for (const std::string& category : described.categories)
+    for (const std::string& category : categoryNames)
         categories->append(Text(category));
-    categories->setTitleText(Text(described.categoryAxis));
+    categories->setTitleText(Text(categoryTitle));
     auto* values = new QValueAxis;
-    values->setTitleText(Text(described.valueAxis));
+    values->setTitleText(Text(valueTitle));
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
-    KeepValueAxisScaled(chart, values, described.maximum, true);
+    KeepValueAxisScaled(chart, values, maximum, true);
+    return {categories, values};
+}
+
+QChartView* MakeBarChart(const BarChart& described, const char* name) {
+    QChart* chart = NewChart(described.title);
+    const auto [categories, values] =
+        AddBarAxes(chart, described.categories, described.categoryAxis, described.valueAxis,
+                   described.maximum);
 
     auto* series = new QBarSeries;
     for (const BarSet& bars : described.bars) {
@@ -209,15 +224,9 @@ double BarCentre(int i, int k, int n) {
 
 QChartView* MakeIntervalChart(const IntervalChart& described, const QString& name) {
     QChart* chart = NewChart(described.title);
-    auto* categories = new QBarCategoryAxis;
-    for (const std::string& category : described.categories)
-        categories->append(Text(category));
-    categories->setTitleText(Text(described.categoryAxis));
-    auto* values = new QValueAxis;
-    values->setTitleText(Text(described.valueAxis));
-    chart->addAxis(categories, Qt::AlignBottom);
-    chart->addAxis(values, Qt::AlignLeft);
-    KeepValueAxisScaled(chart, values, described.maximum, true);
+    const auto [categories, values] =
+        AddBarAxes(chart, described.categories, described.categoryAxis, described.valueAxis,
+                   described.maximum);
 
     auto* series = new QBarSeries;
     for (const IntervalSet& set : described.sets) {
