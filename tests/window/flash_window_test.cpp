@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 
 class FlashWindowTest : public QObject {
@@ -91,8 +92,23 @@ class FlashWindowTest : public QObject {
             ++rows;
             QCOMPARE(row.holdMs, 650);
             QVERIFY(row.ok);
-            // Timed from the screen: known, and never short of the hold.
-            QVERIFY2(row.shownMs >= 650, qPrintable(QString::number(row.shownMs)));
+            // Timed from the screen: where the display counts frames, the
+            // whole number of them nearest the hold, and their time; else
+            // never short of the hold.
+            const QString shown = QString("%1 ms, %2 frames").arg(row.shownMs).arg(row.shownFrames);
+            if (row.shownFrames >= 0) {
+                const double period = plat::qt::Window()->Board()->FramePeriodUs(false);
+                QVERIFY(period > 0);
+                // A frame later where a loaded machine missed the blank.
+                const int frames = int(std::lround(650000 / period));
+                const bool missed = plat::qt::Window()->Board()->MissedFrames() > 0;
+                QVERIFY2(row.shownFrames == frames || (missed && row.shownFrames > frames),
+                         qPrintable(shown));
+                QVERIFY2(std::abs(row.shownMs - row.shownFrames * period / 1000) < 2.5,
+                         qPrintable(shown));
+            } else {
+                QVERIFY2(row.shownMs >= 650, qPrintable(shown));
+            }
         }
         QCOMPARE(rows, 2);
         plat::qt::CloseMainWindow();

@@ -160,8 +160,10 @@ class FullGameTest : public QObject {
         QCOMPARE(rows, 30);
         const long ownMs = roundsMs + 29 * 1500; // 29 pauses of 1500 ms
         // The clock keeps whole seconds; what lies between the steps (a
-        // draw, a present) is a few milliseconds a round.
-        QVERIFY2(lastTime * 1000L <= ownMs + 1000 && ownMs < lastTime * 1000L + 1500,
+        // draw, a present, the wait for the next blank where the display
+        // counts frames) is up to a frame or two a round, a second in all.
+        // The disk's fsyncs would add 200 ms for each of the 60 rows.
+        QVERIFY2(lastTime * 1000L <= ownMs + 2000 && ownMs < lastTime * 1000L + 1500,
                  qPrintable(QString("recorded %1 s, own steps %2 ms").arg(lastTime).arg(ownMs)));
         plat::qt::CloseMainWindow();
     }

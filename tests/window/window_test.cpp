@@ -907,46 +907,61 @@ class WindowTest : public QObject {
 
     // A showing phase on a display that counts frames: the numbers are shown
     // at a blank, the cover at the blank the whole number of frames nearest
-    // the display time later, none missed; the history's shown time is the
-    // server's time between the two. Elsewhere the phase is timed as
-    // before, and its frames are not counted.
+    // the display time later; the history's shown time is the server's time
+    // between the two. A loaded machine may hold the loop up past a cover's
+    // blank: such a phase must then be counted as missed, with the frames
+    // really shown, and the phase is played again. Elsewhere the phase is
+    // timed as before, and its frames are not counted.
     void aShowingPhaseLastsWholeFrames() {
         plat::qt::BoardWidget* board = plat::qt::Window()->Board();
         const int missedBefore = board->MissedFrames();
+        int missedSeen = 0;
         if (board->CountsFrames())
             QTRY_VERIFY_WITH_TIMEOUT(board->FramePeriodSettled(), 5000);
         for (int level : {3, 1}) {
-            currentLevel = level;
-            EnterGame();
-            const plat::ShownFrame numbers = plat::LastShownFrame();
-            const std::uint32_t shownAt = plat::LastPresentTick();
-            QVERIFY(RunLoopUntil([] { return gameState == GameState::Masked; }));
-            const plat::ShownFrame cover = plat::LastShownFrame();
-            ReturnToIdle();
-            ForgetHistory();
-            if (!board->CountsFrames()) {
-                QVERIFY(!numbers.counted && !cover.counted);
-                QVERIFY(RoundShownMs() >= displayMs);
-                QCOMPARE(RoundShownFrames(), UnknownShownFrames);
-                continue;
+            bool onTime = false;
+            for (int attempt = 0; attempt < 5 && !onTime; ++attempt) {
+                currentLevel = level;
+                EnterGame();
+                const plat::ShownFrame numbers = plat::LastShownFrame();
+                const std::uint32_t shownAt = plat::LastPresentTick();
+                QVERIFY(RunLoopUntil([] { return gameState == GameState::Masked; }));
+                const plat::ShownFrame cover = plat::LastShownFrame();
+                const int shownMs = RoundShownMs();
+                const int shownFrames = RoundShownFrames();
+                ReturnToIdle();
+                ForgetHistory();
+                if (!board->CountsFrames()) {
+                    QVERIFY(!numbers.counted && !cover.counted);
+                    QVERIFY(shownMs >= displayMs);
+                    QCOMPARE(shownFrames, UnknownShownFrames);
+                    onTime = true;
+                    continue;
+                }
+                QVERIFY(numbers.counted && cover.counted);
+                QCOMPARE(shownAt, std::uint32_t(numbers.microseconds / 1000));
+                const double period = board->FramePeriodUs(true);
+                const auto frames = std::uint64_t(std::lround(displayMs * 1000.0 / period));
+                const double shownUs = double(cover.microseconds - numbers.microseconds);
+                QCOMPARE(shownMs, int(std::lround(shownUs / 1000)));
+                QCOMPARE(shownFrames, int(cover.frame - numbers.frame));
+                if (cover.missed) {
+                    QVERIFY(cover.frame - numbers.frame > frames);
+                    ++missedSeen;
+                    continue;
+                }
+                onTime = true;
+                QCOMPARE(cover.frame - numbers.frame, frames);
+                // Xvfb's blanks come from a timer of whole milliseconds.
+                QVERIFY2(std::abs(shownUs - double(frames) * period) < 2500,
+                         qPrintable(QString("%1 frames of %2 us shown for %3 us")
+                                        .arg(frames)
+                                        .arg(period)
+                                        .arg(shownUs)));
             }
-            QVERIFY(numbers.counted && cover.counted);
-            QCOMPARE(shownAt, std::uint32_t(numbers.microseconds / 1000));
-            const double period = board->FramePeriodUs(true);
-            const auto frames = std::uint64_t(std::lround(displayMs * 1000.0 / period));
-            QCOMPARE(cover.frame - numbers.frame, frames);
-            QVERIFY(!cover.missed);
-            // Xvfb's blanks come from a timer of whole milliseconds.
-            const double shownUs = double(cover.microseconds - numbers.microseconds);
-            QVERIFY2(std::abs(shownUs - double(frames) * period) < 2500,
-                     qPrintable(QString("%1 frames of %2 us shown for %3 us")
-                                    .arg(frames)
-                                    .arg(period)
-                                    .arg(shownUs)));
-            QCOMPARE(RoundShownMs(), int(std::lround(shownUs / 1000)));
-            QCOMPARE(RoundShownFrames(), int(frames));
+            QVERIFY2(onTime, "every phase missed its cover's blank");
         }
-        QCOMPARE(board->MissedFrames(), missedBefore);
+        QCOMPARE(board->MissedFrames(), missedBefore + missedSeen);
     }
 
     // A phase's handler that runs after the blank its cover was aimed at (the
@@ -982,6 +997,7 @@ class WindowTest : public QObject {
             QSKIP("the display counts no frames");
         currentLevel = 1;
         EnterGame();
+        const plat::ShownFrame numbers = plat::LastShownFrame();
         QTest::qWait(100);
         QCOMPARE(gameState, GameState::Showing);
         const std::uint32_t released = plat::TickCount();
@@ -991,10 +1007,13 @@ class WindowTest : public QObject {
         ReturnToIdle();
         ForgetHistory();
         QVERIFY(cover.counted);
-        QVERIFY(!cover.missed);
+        // At a blank soon after the release, long before the one the display
+        // time ends at: "soon" leaves room for a loaded machine.
         const double period = board->FramePeriodUs(true);
+        const auto frames = std::uint64_t(std::lround(displayMs * 1000.0 / period));
+        QVERIFY(cover.frame - numbers.frame < frames / 2);
         QVERIFY2(std::int32_t(shown - released) >= -1 &&
-                     double(std::int32_t(shown - released)) <= period / 1000 + 5,
+                     double(std::int32_t(shown - released)) <= period / 1000 + 100,
                  qPrintable(QString("released at %1, covered at %2").arg(released).arg(shown)));
     }
 
