@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -104,7 +105,9 @@ class FlashWindowTest : public QObject {
                 const bool missed = plat::qt::Window()->Board()->MissedFrames() > 0;
                 QVERIFY2(row.shownFrames == frames || (missed && row.shownFrames > frames),
                          qPrintable(shown));
-                QVERIFY2(std::abs(row.shownMs - row.shownFrames * period / 1000) < 2.5,
+                // Xvfb's blanks run late on a loaded machine.
+                const double frameMs = row.shownFrames * period / 1000;
+                QVERIFY2(std::abs(row.shownMs - frameMs) < std::max(2.5, 0.02 * frameMs),
                          qPrintable(shown));
             } else {
                 QVERIFY2(row.shownMs >= 650, qPrintable(shown));

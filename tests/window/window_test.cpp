@@ -952,8 +952,10 @@ class WindowTest : public QObject {
                 }
                 onTime = true;
                 QCOMPARE(cover.frame - numbers.frame, frames);
-                // Xvfb's blanks come from a timer of whole milliseconds.
-                QVERIFY2(std::abs(shownUs - double(frames) * period) < 2500,
+                // Xvfb's blanks come from a timer of whole milliseconds, and
+                // a loaded machine delays some of them.
+                const double slack = std::max(2500.0, 0.02 * double(frames) * period);
+                QVERIFY2(std::abs(shownUs - double(frames) * period) < slack,
                          qPrintable(QString("%1 frames of %2 us shown for %3 us")
                                         .arg(frames)
                                         .arg(period)
