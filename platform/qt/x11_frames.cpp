@@ -40,8 +40,12 @@ std::int64_t MonotonicUs() {
 constexpr std::uint64_t FirstSpanFrames = 4;
 constexpr double MeasuredUs = 1500000;
 // A blank this far (or half a frame) from where the period puts it shows
-// that the screen's rate has changed.
+// that the screen's rate has changed, or that the server was held up (Xvfb's
+// blanks come late on a loaded machine). The period in use is kept until a
+// new span of RemeasuredUs says otherwise: a few frames' estimate could be
+// off by a tenth, and a phase aimed by it by as many frames.
 constexpr double RateChangeUs = 4000;
+constexpr double RemeasuredUs = 500000;
 
 // The presenter's events come on a queue of their own, looked at only while
 // a present waits for them or the next present is made: none wakes the event
@@ -152,6 +156,7 @@ class Frames final : public X11Frames {
     bool measuring_ = false;
     std::uint32_t measureSerial_ = 0;
     bool haveFirst_ = false;
+    bool remeasuring_ = false; // a new span since a blank out of place; the old period holds
     std::uint64_t firstMsc_ = 0;
     std::int64_t firstUst_ = 0;
     double periodUs_ = 0;
@@ -182,6 +187,7 @@ void Frames::Unwatch() {
 // asks for the next blank to come, however late the last answer was read.
 void Frames::StartMeasuring() {
     haveFirst_ = false;
+    remeasuring_ = false;
     periodUs_ = 0;
     measuring_ = true;
     AskForNextBlank();
@@ -209,7 +215,7 @@ void Frames::Sample(std::uint64_t msc, std::int64_t ust) {
         if (std::abs(double(ust) - expected) > std::max(RateChangeUs, periodUs_ / 2)) {
             firstMsc_ = msc;
             firstUst_ = ust;
-            periodUs_ = 0;
+            remeasuring_ = true;
             if (!measuring_) {
                 measuring_ = true;
                 AskForNextBlank();
@@ -217,8 +223,12 @@ void Frames::Sample(std::uint64_t msc, std::int64_t ust) {
             return;
         }
     }
+    const double spanUs = double(ust - firstUst_);
+    if (remeasuring_ && spanUs < RemeasuredUs)
+        return;
+    remeasuring_ = false;
     if (msc - firstMsc_ >= FirstSpanFrames)
-        periodUs_ = double(ust - firstUst_) / double(msc - firstMsc_);
+        periodUs_ = spanUs / double(msc - firstMsc_);
 }
 
 void Frames::Measured(std::uint64_t msc, std::int64_t ust) {
