@@ -925,6 +925,8 @@ class WindowTest : public QObject {
                 EnterGame();
                 const plat::ShownFrame numbers = plat::LastShownFrame();
                 const std::uint32_t shownAt = plat::LastPresentTick();
+                // The period the phase was aimed by.
+                const double period = board->FramePeriodUs(false);
                 QVERIFY(RunLoopUntil([] { return gameState == GameState::Masked; }));
                 const plat::ShownFrame cover = plat::LastShownFrame();
                 const int shownMs = RoundShownMs();
@@ -940,7 +942,6 @@ class WindowTest : public QObject {
                 }
                 QVERIFY(numbers.counted && cover.counted);
                 QCOMPARE(shownAt, std::uint32_t(numbers.microseconds / 1000));
-                const double period = board->FramePeriodUs(true);
                 const auto frames = std::uint64_t(std::lround(displayMs * 1000.0 / period));
                 const double shownUs = double(cover.microseconds - numbers.microseconds);
                 QCOMPARE(shownMs, int(std::lround(shownUs / 1000)));
@@ -1548,16 +1549,12 @@ class WindowTest : public QObject {
         QVERIFY(item);
         int charts = 0;
         QString games;
-        QTimer::singleShot(200, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            charts = int(dialog->findChildren<QChartView*>().size());
-            if (auto* figure = dialog->findChild<QLabel*>("figure0"))
+        QVERIFY(WithHistoryWindow([&](QDialog& dialog) {
+            charts = int(dialog.findChildren<QChartView*>().size());
+            if (auto* figure = dialog.findChild<QLabel*>("figure0"))
                 games = figure->text();
-            dialog->reject();
-        });
-        item->trigger();
+            dialog.reject();
+        }));
         QCOMPARE(charts, 3);
         QCOMPARE(games, QStringLiteral("0"));
     }
@@ -1585,10 +1582,9 @@ class WindowTest : public QObject {
         QString games, badLines;
         bool fits = false, drawn = false;
         int angleAtOpen = -1, angleLater = -2;
-        QTimer::singleShot(200, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        // Once the charts are in and laid out, however long the read took.
+        const bool acted = WithHistoryWindow([&](QDialog& shown) {
+            QDialog* dialog = &shown;
             seen = true;
             angleAtOpen = spinAngle;
             title = dialog->windowTitle();
@@ -1635,7 +1631,7 @@ class WindowTest : public QObject {
             });
             dialog->findChild<QPushButton*>("saveCharts")->click();
         });
-        item->trigger();
+        QVERIFY(acted);
         QVERIFY(seen);
         // Like every dialog, the window holds the idle animation.
         QCOMPARE(angleLater, angleAtOpen);
