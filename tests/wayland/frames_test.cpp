@@ -31,20 +31,6 @@ std::int64_t MonotonicUs() {
     return std::int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-// The event loop as the program runs it, until `done` or three seconds.
-template <typename Done> bool RunLoopUntil(Done done) {
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    look.start(2);
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
 } // namespace
 
 class WaylandFramesTest : public QObject {

@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
+#include <QTimer>
 
 #include "tests/support/scratch_folder.h"
 
@@ -35,4 +37,20 @@ inline QAction* MenuItem(const char* text) {
 // Moves into a new empty folder, where the records file will be made.
 inline bool EnterEmptyFolder(const char* name) {
     return !EnterScratchFolder(name).empty();
+}
+
+// Runs the event loop as the program does, with no pause between its turns
+// (QTest's waits sleep 10 ms between them, which holds a timer back), until
+// `done` or three seconds; whether `done` came.
+template <typename Done> bool RunLoopUntil(Done done) {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(2);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
 }

@@ -259,22 +259,6 @@ void ForgetHistory() {
     QFile::remove(QStringLiteral("qp_rounds.csv"));
 }
 
-// Runs the event loop as the program does, with no pause between its turns
-// (QTest's waits sleep 10 ms between them, which holds a timer back), until
-// `done` or three seconds; whether `done` came.
-template <typename Done> bool RunLoopUntil(Done done) {
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    look.start(2);
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
 // Takes the stop signals' bytes, which the event loop would take as a
 // request to close the window.
 void DrainStopSignals() {
