@@ -2,6 +2,7 @@
 // Reading a history of a million rounds for the 成績 window, beside the
 // reference of merely reading the same bytes and counting their lines, and
 // the resident memory the reading adds.
+#include "bench/made_up_history.h"
 #include "history/history_rows.h"
 #include "history/history_summary.h"
 #include "tests/support/resident_memory.h"
@@ -49,24 +50,7 @@ const std::string& MillionRounds() {
             std::abort();
         const std::string file = std::string(folder) + "/" + RoundsFileName;
         std::FILE* out = std::fopen(file.c_str(), "wb");
-        std::fprintf(out, "%s\r\n", std::string(RoundsHeader).c_str());
-        RoundRow row;
-        row.ended = 1797726667;
-        row.level = 2;
-        for (int i = 0; i < Rounds; ++i) {
-            row.game = 1 + i / 40;
-            row.round = 1 + i % 40;
-            row.boxes = 1 + (i % 40) / 4;
-            row.displayMs = 600 * row.boxes;
-            row.coveredByClick = i % 7 == 0;
-            row.shownMs = row.coveredByClick ? row.displayMs / 2 : row.displayMs + i % 3;
-            row.recallMs = 300 * row.boxes + i % 500;
-            row.ok = i % 9 != 0;
-            row.wrongRank = row.ok ? 0 : 1 + i % row.boxes;
-            row.ended += 3;
-            const std::string line = FormatRoundRow(row);
-            std::fwrite(line.data(), 1, line.size(), out);
-        }
+        WriteMadeUpRounds(out, Rounds, 1797726667);
         std::fclose(out);
         return file;
     }();

@@ -22,6 +22,7 @@
 #include "app/game_flow.h"
 #include "app/shell.h"
 #include "app/window.h"
+#include "bench/made_up_history.h"
 #include "bench/stats.h"
 #include "flash/flash_block.h"
 #include "flash/flash_rows.h"
@@ -641,24 +642,7 @@ double ProcessCpuMs() {
 // a day, at all three levels.
 void WriteHistory(const std::string& folder, int rounds, int games, int perDay) {
     std::FILE* out = std::fopen((folder + "/" + RoundsFileName).c_str(), "wb");
-    std::fprintf(out, "%s\r\n", std::string(RoundsHeader).c_str());
-    RoundRow round;
-    round.ended = 1797726667 - std::int64_t(rounds) * 3;
-    round.level = 2;
-    for (int i = 0; i < rounds; ++i) {
-        round.game = 1 + i / 40;
-        round.round = 1 + i % 40;
-        round.boxes = 1 + (i % 40) / 4;
-        round.displayMs = 600 * round.boxes;
-        round.coveredByClick = i % 7 == 0;
-        round.shownMs = round.coveredByClick ? round.displayMs / 2 : round.displayMs + i % 3;
-        round.recallMs = 300 * round.boxes + i % 500;
-        round.ok = i % 9 != 0;
-        round.wrongRank = round.ok ? 0 : 1 + i % round.boxes;
-        round.ended += 3;
-        const std::string line = FormatRoundRow(round);
-        std::fwrite(line.data(), 1, line.size(), out);
-    }
+    WriteMadeUpRounds(out, rounds, 1797726667 - std::int64_t(rounds) * 3);
     std::fclose(out);
     out = std::fopen((folder + "/" + GamesFileName).c_str(), "wb");
     std::fprintf(out, "%s\r\n", std::string(GamesHeader).c_str());
