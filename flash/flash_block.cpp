@@ -14,6 +14,7 @@
 #include "history/history_file.h"
 #include "history/history_lines.h"
 #include "history/history_rows.h"
+#include "history/shown_time.h"
 #include "platform/api/background.h"
 #include "platform/api/clock.h"
 #include "platform/api/main_window.h"
@@ -45,14 +46,9 @@ FlashSettings block;    // the settings the block runs with
 std::vector<int> holds; // the limited-hold task's hold for each trial
 int trialsDone = 0;
 FlashRow row; // the trial under way
-std::uint32_t shownTick = 0;
-std::uint32_t coveredTick = 0;
-bool shownConfirmed = false;
-bool coverConfirmed = false;
-// The screen's frames that showed the numerals and the cover, where the
-// display counted them.
-plat::ShownFrame shownFrame{};
-plat::ShownFrame coverFrame{};
+// The presents that showed the numerals and covered them.
+PresentSeen shown{.confirmed = false};
+PresentSeen cover{.confirmed = false};
 bool releasedSinceCover = false;
 Tally holdTally[std::size(FlashHolds)];
 Tally maskTally;
@@ -157,27 +153,7 @@ void StartTrial() {
         plat::SetFrameTimer(TimerPhase, row.holdMs);
     else
         plat::ShowBoardNow();
-    shownTick = plat::LastPresentTick();
-    shownConfirmed = plat::LastPresentConfirmed();
-    shownFrame = plat::LastShownFrame();
-}
-
-// The numerals' time on the screen: between the two frames' times where the
-// display gave them, else between the two presents; -1 when either present
-// was not confirmed.
-int ShownMs() {
-    if (!shownConfirmed || !coverConfirmed)
-        return -1;
-    if (shownFrame.counted && coverFrame.counted)
-        return int((coverFrame.microseconds - shownFrame.microseconds + 500) / 1000);
-    return Elapsed(shownTick, coveredTick);
-}
-
-// The frames it spans, only where they are the screen's own blanks.
-int ShownFrames() {
-    const bool counted = shownConfirmed && coverConfirmed && shownFrame.counted &&
-                         coverFrame.counted && !shownFrame.estimated && !coverFrame.estimated;
-    return counted ? int(coverFrame.frame - shownFrame.frame) : -1;
+    shown = LastPresentSeen();
 }
 
 // Covers every box but those below `from`, and times the cover as shown.
@@ -185,11 +161,9 @@ void Cover(int from) {
     for (int i = from; i < board.boxCount; ++i)
         DrawBox(i, BoxLook::Covered);
     plat::ShowBoardNow();
-    coveredTick = plat::LastPresentTick();
-    coverConfirmed = plat::LastPresentConfirmed();
-    coverFrame = plat::LastShownFrame();
-    row.shownMs = ShownMs();
-    row.shownFrames = ShownFrames();
+    cover = LastPresentSeen();
+    row.shownMs = ShownMsBetween(shown, cover);
+    row.shownFrames = ShownFramesBetween(shown, cover);
 }
 
 void KeepRow(FlashRow kept) {
@@ -203,7 +177,7 @@ void EndTrial(bool ok, int wrongRank) {
     row.ended = plat::PosixTime();
     row.ok = ok;
     row.wrongRank = ok ? 0 : wrongRank;
-    row.recallMs = state == Trial::Showing ? 0 : Elapsed(coveredTick, plat::TickCount());
+    row.recallMs = state == Trial::Showing ? 0 : Elapsed(cover.tick, plat::TickCount());
     KeepRow(row);
     Tally& tally =
         row.task == FlashTask::Mask
@@ -244,7 +218,7 @@ int BoxUnder(int x, int y) {
 // answer, and every other numeral is covered at once.
 void FirstTouch(int i) {
     if (i != 0) {
-        row.shownMs = shownConfirmed ? Elapsed(shownTick, plat::TickCount()) : -1;
+        row.shownMs = shown.confirmed ? Elapsed(shown.tick, plat::TickCount()) : -1;
         EndTrial(false, i + 1);
         return;
     }
@@ -344,7 +318,7 @@ void OnFlashRelease(int x, int y) {
     }
     if (!releasedSinceCover) {
         releasedSinceCover = true;
-        row.firstMs = Elapsed(coveredTick, plat::TickCount());
+        row.firstMs = Elapsed(cover.tick, plat::TickCount());
     }
     if (i < 0) {
         state = Trial::Answering;
@@ -398,9 +372,8 @@ void ResetFlashBlock() {
     holds.clear();
     trialsDone = 0;
     row = FlashRow{};
-    shownTick = coveredTick = 0;
-    shownConfirmed = coverConfirmed = releasedSinceCover = false;
-    shownFrame = coverFrame = plat::ShownFrame{};
+    shown = cover = PresentSeen{.confirmed = false};
+    releasedSinceCover = false;
     for (Tally& tally : holdTally)
         tally = Tally{};
     maskTally = Tally{};

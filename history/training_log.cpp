@@ -5,6 +5,7 @@
 #include "game/rounds.h"
 #include "history/history_file.h"
 #include "history/history_rows.h"
+#include "history/shown_time.h"
 #include "platform/api/background.h"
 #include "platform/api/clock.h"
 #include "platform/api/main_window.h"
@@ -18,14 +19,9 @@ namespace {
 bool gameUnderWay = false;
 GameRow game;
 RoundRow round;
-std::uint32_t shownTick = 0;
-std::uint32_t coveredTick = 0;
-// Whether the display confirmed those presents; a time it did not is unknown.
-bool shownConfirmed = true;
-bool coverConfirmed = true;
-// The frames that showed them, where the display counted frames.
-plat::ShownFrame shownFrame{};
-plat::ShownFrame coverFrame{};
+// The presents that showed the round's numbers and covered them.
+PresentSeen shown;
+PresentSeen cover;
 
 // The game number of the rows being written. The files are read and written
 // only in background jobs, which run one after another: this is theirs alone.
@@ -81,10 +77,7 @@ void LogRoundShown() {
     round.coveredByClick = false;
     round.displayMs = displayMs;
     round.boxes = board.boxCount;
-    shownTick = plat::LastPresentTick();
-    coveredTick = shownTick;
-    shownConfirmed = coverConfirmed = plat::LastPresentConfirmed();
-    shownFrame = coverFrame = plat::LastShownFrame();
+    shown = cover = LastPresentSeen();
 }
 
 void LogNumbersCovered(bool byClick) {
@@ -92,9 +85,7 @@ void LogNumbersCovered(bool byClick) {
         return;
     // The cover counts from when the screen shows it.
     plat::ShowBoardNow();
-    coveredTick = plat::LastPresentTick();
-    coverConfirmed = plat::LastPresentConfirmed();
-    coverFrame = plat::LastShownFrame();
+    cover = LastPresentSeen();
     round.coveredByClick = byClick;
 }
 
@@ -106,7 +97,7 @@ void LogRoundJudged(bool ok, int wrongRank) {
     round.level = game.level;
     round.shownMs = RoundShownMs();
     round.shownFrames = RoundShownFrames();
-    round.recallMs = Elapsed(coveredTick, plat::TickCount());
+    round.recallMs = Elapsed(cover.tick, plat::TickCount());
     round.ok = ok;
     round.wrongRank = ok ? 0 : wrongRank;
     (ok ? game.roundsOk : game.roundsWrong) += 1;
@@ -121,31 +112,18 @@ void LogGameAbandoned() {
     EndGame(false);
 }
 
-// Where the display gave both frames' times, the shown time is theirs, to
-// the nearest millisecond, rather than the difference of two ticks.
 int RoundShownMs() {
-    if (!shownConfirmed || !coverConfirmed)
-        return UnknownShownMs;
-    if (shownFrame.counted && coverFrame.counted)
-        return int((coverFrame.microseconds - shownFrame.microseconds + 500) / 1000);
-    return Elapsed(shownTick, coveredTick);
+    return ShownMsBetween(shown, cover);
 }
 
-// Frames are counted only where the display's count is of the screen's own
-// blanks: a compositor's frame times (Xwayland) give the shown time, as an
-// estimate, but no count of frames.
 int RoundShownFrames() {
-    const bool counted = shownConfirmed && coverConfirmed && shownFrame.counted &&
-                         coverFrame.counted && !shownFrame.estimated && !coverFrame.estimated;
-    return counted ? int(coverFrame.frame - shownFrame.frame) : UnknownShownFrames;
+    return ShownFramesBetween(shown, cover);
 }
 
 void ResetTrainingLog() {
     gameUnderWay = false;
     game = GameRow{};
     round = RoundRow{};
-    shownTick = coveredTick = 0;
-    shownConfirmed = coverConfirmed = true;
-    shownFrame = coverFrame = plat::ShownFrame{};
+    shown = cover = PresentSeen{};
     writtenGame = 0;
 }
