@@ -100,10 +100,13 @@ class FlashWindowTest : public QObject {
             if (row.shownFrames >= 0) {
                 const double period = plat::qt::Window()->Board()->FramePeriodUs(false);
                 QVERIFY(period > 0);
-                // A frame later where a loaded machine missed the blank.
-                const int frames = int(std::lround(650000 / period));
+                // The whole number of frames nearest the hold, or a frame
+                // later where a loaded machine missed the blank. The period
+                // is the one measured now, which may have moved on a little
+                // since the hold was aimed by it.
                 const bool missed = plat::qt::Window()->Board()->MissedFrames() > 0;
-                QVERIFY2(row.shownFrames == frames || (missed && row.shownFrames > frames),
+                const double off = row.shownFrames * period / 1000 - 650;
+                QVERIFY2(std::abs(off) <= period / 2000 + 0.01 * 650 || (missed && off > 0),
                          qPrintable(shown));
                 // Xvfb's blanks run late on a loaded machine.
                 const double frameMs = row.shownFrames * period / 1000;
