@@ -61,6 +61,13 @@ void InstallSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    // A display server that went away (or a peer that hung up) makes a write
+    // fail with EPIPE, which the connection's own error handling sees; the
+    // signal's default would end the program before the records are saved.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 } // namespace plat::qt
