@@ -89,16 +89,18 @@ void ReadRounds(const char* path, const plat::StopFlag* stop, HistorySummary& su
 }
 
 void ReadGames(const char* path, const plat::StopFlag* stop, HistorySummary& summary) {
-    ForEachRow<GameRow>(path, GamesHeader, ParseGameRow, stop, summary.badGameLines,
-                        summary.gamesTrouble, [&](const GameRow& row) {
-                            ++summary.gamesPlayed;
-                            if (!row.finished)
-                                return;
-                            ++summary.gamesFinished;
-                            summary.finished.push_back({row.started, row.level, row.seconds});
-                            if (summary.bestSeconds < 0 || row.seconds < summary.bestSeconds)
-                                summary.bestSeconds = row.seconds;
-                        });
+    ForEachRow<GameRow>(
+        path, GamesHeader, ParseGameRow, stop, summary.badGameLines, summary.gamesTrouble,
+        [&](const GameRow& row) {
+            ++summary.gamesPlayed;
+            if (!row.finished)
+                return;
+            ++summary.gamesFinished;
+            summary.finished.push_back({row.started, row.level, row.seconds});
+            for (int* best : {&summary.bestSeconds, &summary.bestAtLevel[row.level - 1]})
+                if (*best < 0 || row.seconds < *best)
+                    *best = row.seconds;
+        });
     std::vector<int> last;
     const std::size_t n = summary.finished.size();
     for (std::size_t i = n > RecentFinished ? n - RecentFinished : 0; i < n; ++i)
@@ -112,6 +114,12 @@ HistorySummary ReadHistory(const char* roundsPath, const char* gamesPath,
                            const plat::StopFlag* stop) {
     HistorySummary summary;
     ReadRounds(roundsPath, stop, summary);
+    ReadGames(gamesPath, stop, summary);
+    return summary;
+}
+
+HistorySummary ReadGamesHistory(const char* gamesPath, const plat::StopFlag* stop) {
+    HistorySummary summary;
     ReadGames(gamesPath, stop, summary);
     return summary;
 }

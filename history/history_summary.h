@@ -34,9 +34,10 @@ struct HistorySummary {
     CountSummary counts[MaxBoxes];      // [boxes - 1]
     int gamesPlayed = 0;
     int gamesFinished = 0;
-    int bestSeconds = -1;            // -1 before the first finished game
-    double recentMedianSeconds = -1; // of the last RecentFinished finished games
-    long badRoundLines = 0;          // lines that did not parse, skipped
+    int bestSeconds = -1;              // -1 before the first finished game
+    int bestAtLevel[3] = {-1, -1, -1}; // [level - 1], the same at each level
+    double recentMedianSeconds = -1;   // of the last RecentFinished finished games
+    long badRoundLines = 0;            // lines that did not parse, skipped
     long badGameLines = 0;
     long roundLines = 0;       // rows read
     FileTrouble roundsTrouble; // what kept each file from being read to its end;
@@ -49,3 +50,6 @@ struct HistorySummary {
 HistorySummary ReadHistory(const plat::StopFlag* stop = nullptr);
 HistorySummary ReadHistory(const char* roundsPath, const char* gamesPath,
                            const plat::StopFlag* stop = nullptr);
+// The games file alone, for what a summary of the games needs; the rounds'
+// counts stay empty. Waits for the disk, as ReadHistory does.
+HistorySummary ReadGamesHistory(const char* gamesPath, const plat::StopFlag* stop = nullptr);
