@@ -54,8 +54,10 @@ void EndDialog(int code);
 
 void CheckDlgButton(int id, bool checked);
 bool IsDlgButtonChecked(int id);
+// An edit control's text, or the text a centred text was given.
 std::string GetDlgItemText(int id);
-// Puts `utf8` in an edit control, as if typed but past its limit's check.
+// Puts `utf8` in an edit control, as if typed but past its limit's check, or
+// gives it to a centred text, which breaks its lines as a template's text.
 void SetDlgItemText(int id, const std::string& utf8);
 // The edit control takes at most `bytes` bytes of cp932 text, refuses what
 // cp932 cannot encode, and takes no more than its width shows.

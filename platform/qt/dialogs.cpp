@@ -132,6 +132,13 @@ QString BreakLines(const QString& text, const QFontMetrics& metrics, int width) 
     return lines.join(u'\n');
 }
 
+// A centred text's own text is kept beside the lines it is shown in, so that
+// it can be read back as it was given.
+void SetCentredText(QLabel* label, const QString& text) {
+    label->setProperty("sourceText", text);
+    label->setText(BreakLines(text, label->fontMetrics(), label->width()));
+}
+
 // The slider, with the place of each step's tick.
 class StepSlider : public QSlider {
   public:
@@ -220,8 +227,8 @@ class TemplateDialog : public QDialog {
         case ControlKind::CentredText: {
             auto* label = new QLabel(this);
             label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            label->setText(BreakLines(text, QFontMetrics(font()),
-                                      PxRect(c.x, c.y, c.width, c.height).width()));
+            label->resize(PxRect(c.x, c.y, c.width, c.height).size());
+            SetCentredText(label, text);
             widget = label;
             break;
         }
@@ -323,6 +330,8 @@ std::string GetDlgItemText(int id) {
     if (qt::TemplateDialog* dialog = qt::Current()) {
         if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
             return edit->text().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(dialog->Control(id)))
+            return label->property("sourceText").toString().toStdString();
     }
     return std::string();
 }
@@ -331,6 +340,8 @@ void SetDlgItemText(int id, const std::string& utf8) {
     if (qt::TemplateDialog* dialog = qt::Current()) {
         if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
             edit->setText(QString::fromStdString(utf8));
+        else if (auto* label = qobject_cast<QLabel*>(dialog->Control(id)))
+            qt::SetCentredText(label, QString::fromStdString(utf8));
     }
 }
 
