@@ -10,6 +10,7 @@
 // Drawn anywhere else, it would need an invalidation.
 #include "idle/hall_of_fame.h"
 
+#include "idle/fitted_text.h"
 #include "platform/api/canvas.h"
 #include "platform/api/text.h"
 #include "records/ranking.h"
@@ -22,36 +23,17 @@ constexpr int RankX = 30, NameX = 150, TimeX = 360, LevelX = 530;
 constexpr int HeaderY = 5, FirstRowY = 75, RowStep = 35, ExtraLineY = 440;
 constexpr plat::Colour HighlightColour = plat::RGB(10, 10, 155);
 constexpr plat::Colour ExtraLineColour = plat::RGB(75, 20, 20);
-constexpr const char* TableFace = "Century Gothic";
-constexpr int TableHeight = 35, TableWeight = 1000;
+constexpr TextFace TableFont{"Century Gothic", 35, 1000, plat::FontQuality::NonAntialiased};
 // The names' column ends this far before the times, and a name is no wider.
 constexpr int NameGap = 12;
 constexpr int NameRoom = TimeX - NameGap - NameX;
 
-// A name wider than its column is drawn narrowed to fit it, in the table's
-// face, size and baseline, so that no name runs into its time: the widest
-// the name field takes ("mmmmmmmmmⅧ") is a third too wide. The names that
-// fit, nearly all of them, are drawn as they always were.
+// A name wider than its column is drawn narrowed to fit it, so that no name
+// runs into its time: the widest the name field takes ("mmmmmmmmmⅧ") is a
+// third too wide. The names that fit, nearly all of them, are drawn as they
+// always were.
 void DrawName(int y, const std::string& name) {
-    const int width = plat::GetTextExtent(name).cx;
-    if (width <= NameRoom) {
-        plat::TextOut(NameX, y, name);
-        return;
-    }
-    // The width rounds with the outlines: the first guess is checked, and
-    // narrowed further while it is still too wide.
-    for (int percent = 100 * NameRoom / width; percent > 0; --percent) {
-        plat::Font narrow = plat::CreateFont(TableFace, TableHeight, TableWeight,
-                                             plat::FontQuality::NonAntialiased, percent);
-        plat::Font table = plat::SelectObject(narrow);
-        const bool fits = plat::GetTextExtent(name).cx <= NameRoom || percent == 1;
-        if (fits)
-            plat::TextOut(NameX, y, name);
-        plat::SelectObject(table);
-        plat::DeleteObject(narrow);
-        if (fits)
-            return;
-    }
+    TextOutWithin(NameX, y, name, NameRoom, TableFont);
 }
 
 void DrawRow(int r) {
@@ -82,7 +64,7 @@ void DrawHallOfFame() {
     // Hard edges: the table is written over itself twenty times a second, and
     // soft ones would darken with every pass.
     plat::Font tableFont =
-        plat::CreateFont(TableFace, TableHeight, TableWeight, plat::FontQuality::NonAntialiased);
+        plat::CreateFont(TableFont.face, TableFont.height, TableFont.weight, TableFont.quality);
     plat::Font previousFont = plat::SelectObject(tableFont);
 
     plat::TextOut(RankX, HeaderY, "no.");
