@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The table: headers, the ten rows with the last placed one highlighted, and an
-// extra line for a last game that did not place. Drawn transparently over
-// whatever the animation left, with a font made and deleted in each call.
+// The table: headers, the ten rows with the last placed one highlighted and
+// marked, and an extra line, marked too, for a last game that did not place.
+// Drawn transparently over whatever the animation left, with a font made and
+// deleted in each call.
 //
 // It invalidates nothing of its own: it reaches the screen because the idle
 // frame, drawn just before it in the same idle hook, invalidated the whole
@@ -34,6 +35,26 @@ constexpr int NameRoom = TimeX - NameGap - NameX;
 // always were.
 void DrawName(int y, const std::string& name) {
     TextOutWithin(NameX, y, name, NameRoom, TableFont);
+}
+
+// The player's row is told by a mark as well as by its colour, for players
+// who cannot tell the colours apart: a triangle pointing at it, in the
+// margin left of the ranks, level with the row's figures.
+constexpr int MarkLeft = 8, MarkRight = 22, MarkTop = 10, MarkBottom = 26;
+
+void DrawRowMark(int y, plat::Colour colour) {
+    const plat::Point triangle[] = {{MarkLeft, y + MarkTop},
+                                    {MarkRight, y + (MarkTop + MarkBottom) / 2},
+                                    {MarkLeft, y + MarkBottom}};
+    plat::Pen pen = plat::CreatePen(1, colour);
+    plat::Brush brush = plat::CreateSolidBrush(colour);
+    plat::Pen previousPen = plat::SelectObject(pen);
+    plat::Brush previousBrush = plat::SelectObject(brush);
+    plat::Polygon(triangle, 3);
+    plat::SelectObject(previousPen);
+    plat::SelectObject(previousBrush);
+    plat::DeleteObject(pen);
+    plat::DeleteObject(brush);
 }
 
 void DrawRow(int r) {
@@ -76,6 +97,7 @@ void DrawHallOfFame() {
         if (r == newRank) {
             plat::Colour previous = plat::SetTextColor(HighlightColour);
             DrawRow(r);
+            DrawRowMark(FirstRowY + RowStep * r, HighlightColour);
             plat::SetTextColor(previous);
         } else {
             DrawRow(r);
@@ -87,6 +109,7 @@ void DrawHallOfFame() {
         plat::TextOut(TimeX, ExtraLineY, std::to_string(lastTime));
         DrawName(ExtraLineY, plat::Translate("HallOfFame", "You"));
         plat::TextOut(LevelX, ExtraLineY, LevelName(currentLevel));
+        DrawRowMark(ExtraLineY, ExtraLineColour);
         plat::SetTextColor(previous);
     }
 
