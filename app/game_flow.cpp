@@ -6,6 +6,7 @@
 #include "flash/flash_block.h"
 #include "flash/flash_dialog.h"
 #include "game/rounds.h"
+#include "history/game_summary.h"
 #include "history/training_log.h"
 #include "platform/api/main_window.h"
 #include "records/name_dialog.h"
@@ -50,6 +51,18 @@ void AfterFinish() {
     ReturnToIdle();
 }
 
+// The history's row and the summary each take what they need of the round
+// and of the placed game.
+void OnRoundJudged(bool ok, int wrongRank) {
+    LogRoundJudged(ok, wrongRank);
+    SummaryRoundJudged(ok);
+}
+
+void OnGameRecorded() {
+    LogGameFinished();
+    SummaryGameFinished();
+}
+
 // After a block's last pause: how it went, then the idle screen.
 void AfterBlock() {
     plat::ShowMessage(FlashBlockSummary());
@@ -61,7 +74,7 @@ void AfterBlock() {
 void EnterGame() {
     idleMode = false;
     ShowMenuAs(InGame);
-    LogGameStarted();
+    LogGameStarted(SummaryGameStarted());
     StartGame();
 }
 
@@ -89,7 +102,9 @@ void InstallGameHooks() {
         .GameFinished = AfterFinish,
         .RoundShown = LogRoundShown,
         .NumbersCovered = LogNumbersCovered,
-        .RoundJudged = LogRoundJudged,
-        .GameRecorded = LogGameFinished,
+        .RoundJudged = OnRoundJudged,
+        .GameRecorded = OnGameRecorded,
     });
+    // How the game went, beside the name dialog's prompt.
+    SetNameDialogSummary(GameSummaryText);
 }

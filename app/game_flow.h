@@ -12,5 +12,6 @@ void EnterFlashBlock();
 // ReturnToIdle: menu "最初から", the end of a finished game and of a block.
 // The game (or the block) is reset, then the idle screen and the menu return.
 void ReturnToIdle();
-// The hooks of game/rounds.h, filled in; the creation handler installs them.
+// The hooks of game/rounds.h, filled in, and the name dialog's summary; the
+// creation handler installs them.
 void InstallGameHooks();

@@ -11,9 +11,11 @@
 #include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
+#include "history/game_summary.h"
 #include "history/training_log.h"
 #include "idle/hall_of_fame.h"
 #include "idle/idle_frame.h"
+#include "idle/summary_panel.h"
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
 #include "platform/api/clock.h"
@@ -213,5 +215,6 @@ void OnIdle() {
         return;
     framePending = false;
     DrawIdleFrame();
+    DrawSummaryPanel(GameSummaryIdleLines());
     DrawHallOfFame();
 }

@@ -61,12 +61,21 @@ void EndGame(bool finished) {
 
 } // namespace
 
-void LogGameStarted() {
+void LogGameStarted(StartRead also) {
     game = GameRow{};
     game.started = plat::PosixTime();
     game.level = currentLevel;
     // Numbered from the files as they are once the rows before it are in.
-    plat::RunInBackground([] { writtenGame = NextGameNumber(); });
+    plat::RunInBackground(
+        [read = std::move(also.read)] {
+            writtenGame = NextGameNumber();
+            if (read)
+                read();
+        },
+        [then = std::move(also.then)] {
+            if (then)
+                then();
+        });
     round = RoundRow{};
     gameUnderWay = true;
 }

@@ -3,8 +3,19 @@
 // goes: the game's hooks and the window around it call these.
 #pragma once
 
-// Start: a new game number, one past the highest the files hold.
-void LogGameStarted();
+#include <functional>
+
+// What else a game's start reads of the files as they stand before it: `read`
+// in the start's background job, after the numbering, and `then` once it has
+// run, on the thread that draws. One job serves both, so that the start
+// queues one read behind the rows before it.
+struct StartRead {
+    std::function<void()> read;
+    std::function<void()> then;
+};
+
+// Start: a new game number, one past the highest the files hold, and `also`.
+void LogGameStarted(StartRead also = {});
 // The numbers are on the screen (the display server has shown them).
 void LogRoundShown();
 // The boxes were covered: by the display time running out, or by a release.

@@ -13,12 +13,16 @@
 
 namespace {
 
+std::string (*gameSummary)() = nullptr;
+
 void StoreName(const std::string& cp932) {
     NameNewRow(cp932.empty() ? std::string(UnnamedMark) : cp932);
 }
 
 void OnNameInit() {
     plat::LimitDlgItemText(IdNameEdit, MaxNameBytes);
+    if (gameSummary)
+        plat::SetDlgItemText(IdNameSummary, gameSummary());
 }
 
 void OnNameCommand(int id) {
@@ -42,4 +46,8 @@ void NameEntryDialog() {
     static const plat::DialogHandlers handlers{
         .OnInit = OnNameInit, .OnCommand = OnNameCommand, .OnScroll = OnNameScroll};
     plat::DialogBox(NameDialogTemplate, handlers);
+}
+
+void SetNameDialogSummary(std::string (*summary)()) {
+    gameSummary = summary;
 }

@@ -34,6 +34,8 @@ const plat::DialogControl NameControls[] = {
     {ControlKind::PushButton, plat::IdOk, TableText("NameDialog", "OK"), 88, 50, 45, 12},
     {ControlKind::PushButton, plat::IdCancel, TableText("NameDialog", "キャンセル"), 88, 65, 45,
      12},
+    // Right of the buttons, where the dialog has grown for it.
+    {ControlKind::CentredText, IdNameSummary, "", 140, 8, 104, 70},
 };
 
 // Every radio button is one group: a block runs one task.
@@ -87,7 +89,7 @@ const plat::DialogTemplate NameDialogTemplate{
     .pointSize = 10,
     .x = 18,
     .y = 18,
-    .width = 140,
+    .width = 252,
     .height = 82,
     .controls = NameControls,
     .controlCount = int(std::size(NameControls)),

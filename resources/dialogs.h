@@ -12,6 +12,7 @@ enum : int {
     IdNormalText = 411,
     IdHardText = 412,
     IdNamePrompt = 413,
+    IdNameSummary = 419, // how the game went, filled in when the dialog opens
     IdSoundOn = 421,
     IdSoundOff = 422,
     IdNameEdit = 430,

@@ -8,6 +8,7 @@
 #include "game/board_draw.h"
 #include "game/random.h"
 #include "game/rounds.h"
+#include "history/game_summary.h"
 #include "history/training_log.h"
 #include "idle/idle_frame.h"
 #include "platform/fake/fake.h"
@@ -28,6 +29,7 @@ void ResetWorld() {
     ResetRounds();
     ResetIdleAnimation();
     ResetTrainingLog();
+    ResetGameSummary();
     ResetFlashBlock();
     ResetFlashSettings();
     SeedRandom(1);
