@@ -21,8 +21,6 @@ GameSummary lastGameSummary;
 
 namespace {
 
-constexpr const char* Context = "GameSummary";
-
 bool gameUnderWay = false;
 int mistakes = 0;
 int level = LevelNormal;
@@ -75,42 +73,40 @@ StartRead ReadBest() {
 std::string LevelText(int level) {
     switch (level) {
     case LevelEasy:
-        return plat::Translate(Context, "易しい");
+        return plat::Translate("GameSummary", "易しい");
     case LevelHard:
-        return plat::Translate(Context, "難しい");
+        return plat::Translate("GameSummary", "難しい");
     default:
-        return plat::Translate(Context, "普通");
+        return plat::Translate("GameSummary", "普通");
     }
-}
-
-std::string Filled(const char* pattern, std::initializer_list<std::string> args) {
-    return plat::Format(plat::Translate(Context, pattern), args);
 }
 
 std::string PlaceText(const GameSummary& s) {
     if (s.rank > 0)
-        return Filled("順位 %1 位", {std::to_string(s.rank)});
+        return plat::Format(plat::Translate("GameSummary", "順位 %1 位"), {std::to_string(s.rank)});
     // At 10th place's time the table keeps the entry that was there first.
     if (s.behindTenth == 0)
-        return plat::Translate(Context, "10 位と同じ時間（先の記録が上）");
-    return Filled("10 位まで あと %1 秒", {std::to_string(s.behindTenth)});
+        return plat::Translate("GameSummary", "10 位と同じ時間（先の記録が上）");
+    return plat::Format(plat::Translate("GameSummary", "10 位まで あと %1 秒"),
+                        {std::to_string(s.behindTenth)});
 }
 
 std::string BestText(const GameSummary& s) {
     const std::string at = LevelText(s.level);
     if (s.best == BestKnown::Reading)
-        return plat::Translate(Context, "自己ベスト : 履歴を読んでいます");
+        return plat::Translate("GameSummary", "自己ベスト : 履歴を読んでいます");
     if (s.best == BestKnown::Unreadable)
-        return plat::Translate(Context, "自己ベスト : 履歴を読めません");
+        return plat::Translate("GameSummary", "自己ベスト : 履歴を読めません");
     if (s.bestSeconds < 0)
-        return Filled("%1で初めての完走", {at});
+        return plat::Format(plat::Translate("GameSummary", "%1で初めての完走"), {at});
     if (s.seconds < s.bestSeconds)
-        return Filled("%1の自己ベストを %2 秒更新",
-                      {at, std::to_string(s.bestSeconds - s.seconds)});
+        return plat::Format(plat::Translate("GameSummary", "%1の自己ベストを %2 秒更新"),
+                            {at, std::to_string(s.bestSeconds - s.seconds)});
     if (s.seconds == s.bestSeconds)
-        return Filled("%1の自己ベストと同じ時間", {at});
-    return Filled("%1の自己ベスト（%2 秒）より %3 秒遅い",
-                  {at, std::to_string(s.bestSeconds), std::to_string(s.seconds - s.bestSeconds)});
+        return plat::Format(plat::Translate("GameSummary", "%1の自己ベストと同じ時間"), {at});
+    return plat::Format(
+        plat::Translate("GameSummary", "%1の自己ベスト（%2 秒）より %3 秒遅い"),
+        {at, std::to_string(s.bestSeconds), std::to_string(s.seconds - s.bestSeconds)});
 }
 
 } // namespace
@@ -149,8 +145,10 @@ std::vector<std::string> GameSummaryParts() {
     const GameSummary& s = lastGameSummary;
     if (!s.shown)
         return {};
-    return {Filled("時間 %1 秒", {std::to_string(s.seconds)}),
-            Filled("ミス %1 回", {std::to_string(s.mistakes)}), PlaceText(s), BestText(s)};
+    return {
+        plat::Format(plat::Translate("GameSummary", "時間 %1 秒"), {std::to_string(s.seconds)}),
+        plat::Format(plat::Translate("GameSummary", "ミス %1 回"), {std::to_string(s.mistakes)}),
+        PlaceText(s), BestText(s)};
 }
 
 std::string GameSummaryText() {
@@ -164,7 +162,9 @@ std::vector<std::string> GameSummaryIdleLines() {
     const std::vector<std::string> parts = GameSummaryParts();
     if (parts.empty())
         return {};
-    return {Filled("%1　%2　%3", {parts[0], parts[1], parts[2]}), parts[3]};
+    return {
+        plat::Format(plat::Translate("GameSummary", "%1　%2　%3"), {parts[0], parts[1], parts[2]}),
+        parts[3]};
 }
 
 void ResetGameSummary() {

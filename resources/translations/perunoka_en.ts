@@ -83,6 +83,69 @@
     </message>
 </context>
 <context>
+    <name>GameSummary</name>
+    <message>
+        <source>易しい</source>
+        <translation>easy</translation>
+    </message>
+    <message>
+        <source>難しい</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>普通</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>順位 %1 位</source>
+        <translation>Rank %1</translation>
+    </message>
+    <message>
+        <source>10 位と同じ時間（先の記録が上）</source>
+        <translation>Same time as 10th place (the earlier entry stays ahead)</translation>
+    </message>
+    <message>
+        <source>10 位まで あと %1 秒</source>
+        <translation>%1 s short of 10th place</translation>
+    </message>
+    <message>
+        <source>自己ベスト : 履歴を読んでいます</source>
+        <translation>Your best: reading the history</translation>
+    </message>
+    <message>
+        <source>自己ベスト : 履歴を読めません</source>
+        <translation>Your best: the history cannot be read</translation>
+    </message>
+    <message>
+        <source>%1で初めての完走</source>
+        <translation>Your first finished game at %1</translation>
+    </message>
+    <message>
+        <source>%1の自己ベストと同じ時間</source>
+        <translation>Same time as your best at %1</translation>
+    </message>
+    <message>
+        <source>時間 %1 秒</source>
+        <translation>Time %1 s</translation>
+    </message>
+    <message>
+        <source>ミス %1 回</source>
+        <translation>Mistakes %1</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2&#x3000;%3</source>
+        <translation>%1 · %2 · %3</translation>
+    </message>
+    <message>
+        <source>%1の自己ベストを %2 秒更新</source>
+        <translation>New best at %1, %2 s faster</translation>
+    </message>
+    <message>
+        <source>%1の自己ベスト（%2 秒）より %3 秒遅い</source>
+        <translation>%3 s slower than your best at %1 (%2 s)</translation>
+    </message>
+</context>
+<context>
     <name>HallOfFame</name>
     <message>
         <source>You</source>
