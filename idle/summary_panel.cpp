@@ -6,13 +6,10 @@
 // nothing darkens with the passes.
 #include "idle/summary_panel.h"
 
-#include "idle/fitted_text.h"
-
 namespace {
 
-constexpr TextFace PanelFont{"ＭＳ Ｐゴシック", 15, 400, plat::FontQuality::Default};
+constexpr const TextFace& PanelFont = SummaryPanelFont;
 constexpr int TextLeft = SummaryPanelRect.left + 4;
-constexpr int TextRoom = SummaryPanelRect.right - 4 - TextLeft;
 constexpr int FirstLineY = SummaryPanelRect.top + 1, LineStep = 16;
 constexpr std::size_t MaxLines = 2;
 
@@ -27,7 +24,8 @@ void DrawSummaryPanel(const std::vector<std::string>& lines) {
     plat::Font previousFont = plat::SelectObject(font);
     plat::Colour previousColour = plat::SetTextColor(plat::RGB(0, 0, 0));
     for (std::size_t i = 0; i < lines.size() && i < MaxLines; ++i)
-        TextOutWithin(TextLeft, FirstLineY + LineStep * int(i), lines[i], TextRoom, PanelFont);
+        TextOutWithin(TextLeft, FirstLineY + LineStep * int(i), lines[i], SummaryTextRoom,
+                      PanelFont);
     plat::SetTextColor(previousColour);
     plat::SelectObject(previousFont);
     plat::DeleteObject(font);
