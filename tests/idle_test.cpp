@@ -275,6 +275,95 @@ TEST_F(HallOfFameTest, ExtraLineNamesTheDifficultyCurrentAtDrawing) {
     EXPECT_FALSE(shown == levelArea());
 }
 
+// The mark left of the ranks, where row `y`'s triangle stands.
+constexpr plat::Rect MarkArea(int y) {
+    return {8, y + 10, 23, y + 27};
+}
+
+// The player's row is told by a mark as well as by its colour: a filled
+// triangle in the row's own colour, beside that row and no other.
+TEST_F(HallOfFameTest, PlacedRowAndExtraLineAreMarkedBesideThem) {
+    DrawTableOnWhite();
+    for (int r = 0; r < 10; ++r)
+        EXPECT_TRUE(Filled(MarkArea(75 + 35 * r), White)) << "no mark before a game, row " << r;
+    EXPECT_TRUE(Filled(MarkArea(440), White));
+    currentLevel = LevelHard;
+    InsertRecord(400); // row 3
+    DrawTableOnWhite();
+    for (int r = 0; r < 10; ++r) {
+        const int marked = CountColour(MarkArea(75 + 35 * r), Highlight);
+        if (r == 3) {
+            EXPECT_GT(marked, 100) << "a filled triangle";
+            EXPECT_EQ(marked + CountColour(MarkArea(75 + 35 * r), White), 15 * 17);
+            // Pointing right: wide at its left edge, a point at its right.
+            EXPECT_EQ(plat::CanvasPixel(9, 75 + 35 * r + 18), Highlight);
+            EXPECT_EQ(plat::CanvasPixel(22, 75 + 35 * r + 11), White);
+        } else {
+            EXPECT_TRUE(Filled(MarkArea(75 + 35 * r), White)) << r;
+        }
+    }
+    InsertRecord(5000);
+    DrawTableOnWhite();
+    EXPECT_GT(CountColour(MarkArea(440), Extra), 100);
+    EXPECT_EQ(CountColour({0, 0, 639, 479}, Highlight), 0);
+}
+
+// Drawn after the figures, the mark is whole in every frame, those in which
+// the figures pass over it included.
+TEST_F(HallOfFameTest, MarkStaysWholeOverTheFigures) {
+    InsertRecord(500); // row 5, which the figures cross once the circle is wide
+    const int middle = 75 + 35 * 5 + 18;
+    int crossed = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        framePending = true;
+        OnIdle();
+        ASSERT_EQ(plat::CanvasPixel(12, middle), Highlight) << frame;
+        ASSERT_EQ(plat::CanvasPixel(17, middle), Highlight) << frame;
+        crossed += CountColour({0, middle - 20, 30, middle + 20}, Black) > 0;
+    }
+    EXPECT_GT(crossed, 0) << "the figures never came near the mark";
+}
+
+TEST(ContrastRatio, FollowsTheRelativeLuminanceOfWcag) {
+    const struct {
+        plat::Colour a, b;
+        double ratio;
+    } cases[] = {
+        {Black, White, 21.0},
+        {White, White, 1.0},
+        {White, Black, 21.0},
+        {plat::RGB(0x76, 0x76, 0x76), White, 4.54}, // the lightest grey that passes
+        {plat::RGB(0x77, 0x77, 0x77), White, 4.48},
+        {Red, White, 4.00},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.005) << std::hex << c.a;
+}
+
+// Every colour the player's row and its mark are drawn in, measured off the
+// board, reads against the board's white at 4.5 : 1 or more, and is the
+// row's written colour.
+TEST_F(HallOfFameTest, PlayersRowsReadAgainstWhite) {
+    const struct {
+        int time;
+        int top;
+        plat::Colour written;
+    } rows[] = {{400, 75 + 35 * 3, Highlight}, {5000, 440, Extra}};
+    for (const auto& row : rows) {
+        currentLevel = LevelHard;
+        InsertRecord(row.time);
+        DrawTableOnWhite();
+        std::vector<plat::Colour> inks;
+        for (int y = row.top; y < std::min(row.top + 35, 479); ++y)
+            for (int x = 0; x < 639; ++x)
+                if (plat::Colour c = plat::CanvasPixel(x, y);
+                    c != White && std::find(inks.begin(), inks.end(), c) == inks.end())
+                    inks.push_back(c);
+        ASSERT_EQ(inks, std::vector<plat::Colour>{row.written});
+        EXPECT_GE(ContrastRatio(inks[0], White), 4.5) << std::hex << inks[0];
+    }
+}
+
 // A name the field takes, however wide its characters, stays clear of the
 // time at x 360 at 100 % and at 200 %, and is drawn whole: narrowed, with
 // as many strokes across it as at its own width.
