@@ -9,9 +9,11 @@
 #include "flash/flash_dialog.h"
 #include "game/board.h"
 #include "game/rounds.h"
+#include "history/game_summary.h"
 #include "history/history_rows.h"
 #include "history/training_log.h"
 #include "idle/idle_frame.h"
+#include "idle/summary_panel.h"
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
 #include "platform/api/clock.h"
@@ -26,6 +28,7 @@
 #include "records/name_dialog.h"
 #include "records/options_dialog.h"
 #include "records/settings.h"
+#include "resources/dialogs.h"
 #include "resources/menu.h"
 #include "tests/window/window_support.h"
 
@@ -328,6 +331,23 @@ QString JapaneseAmong(const QStringList& texts) {
         if (HasJapanese(text))
             japanese << text;
     return japanese.join(QLatin1Char('\n'));
+}
+
+// The widest summaries a game can leave: five-digit times and gaps, three-
+// digit mistakes, each place and each thing known of the best, at the level
+// with the longest name in either language.
+std::vector<GameSummary> WidestSummaries() {
+    std::vector<GameSummary> widest;
+    for (int level : {LevelEasy, LevelNormal, LevelHard})
+        for (int rank : {10, 0})
+            for (int behind : {0, 99999})
+                for (int best : {-1, 1, 99999, 99998}) {
+                    widest.push_back(
+                        {true, 99999, 999, rank, rank ? 0 : behind, level, BestKnown::Known, best});
+                }
+    for (BestKnown known : {BestKnown::Reading, BestKnown::Unreadable})
+        widest.push_back({true, 99999, 999, 10, 0, LevelNormal, known, -1});
+    return widest;
 }
 
 // Runs `look` on the modal window that `open` brings up, then closes it.
@@ -1274,6 +1294,75 @@ class WindowTest : public QObject {
             QString::fromUtf8("あなたのお名前を、|ローマ字半角で|入力して下さい|（例　min min）"));
         QVERIFY2(laidOutHeight <= room,
                  qPrintable(QString("%1 of %2").arg(laidOutHeight).arg(room)));
+    }
+
+    // The last game's summary beside the name prompt: every line of the
+    // widest summaries a placed game can have fits the text's width, all of
+    // them show, and the text stands clear of the dialog's other controls.
+    void nameDialogSummaryFits() {
+        QStringList faults;
+        for (const GameSummary& summary : WidestSummaries()) {
+            if (summary.rank == 0)
+                continue;
+            lastGameSummary = summary;
+            WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
+                auto* text = dialog->findChild<QLabel*>("control419");
+                if (!text) {
+                    faults << "no summary";
+                } else {
+                    const QList<LaidOutLine> lines = LaidOutLines(text);
+                    const int height = int(lines.size()) * QFontMetrics(text->font()).lineSpacing();
+                    if (height > text->contentsRect().height() ||
+                        Joined(lines).contains("(too wide)"))
+                        faults << Joined(lines) + QString(": %1 of %2 high")
+                                                      .arg(height)
+                                                      .arg(text->contentsRect().height());
+                    if (!dialog->rect().contains(text->geometry()))
+                        faults << "outside the dialog: " + Joined(lines);
+                    for (QWidget* other : dialog->findChildren<QWidget*>())
+                        if (other != text && other->parentWidget() == dialog &&
+                            other->geometry().intersects(text->geometry()))
+                            faults << "over " + other->objectName() + ": " + Joined(lines);
+                    // Broken into lines, the text is the summary's, blanks aside.
+                    const QString shown = QString::fromStdString(GameSummaryText());
+                    const QRegularExpression blanks(QStringLiteral("\\s"));
+                    if (text->text().remove(blanks) != QString(shown).remove(blanks))
+                        faults << "shows " + text->text() + " for " + shown;
+                    if (InEnglish() && HasJapanese(text->text()))
+                        faults << "not in English: " + text->text();
+                }
+                static_cast<QDialog*>(dialog)->reject();
+            });
+        }
+        lastGameSummary = GameSummary{};
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The summary's two lines on the idle screen fit its panel as they
+    // stand, in the run's language and at its scale.
+    void idleSummaryFitsItsPanel() {
+        QStringList faults;
+        const TextFace& face = SummaryPanelFont;
+        plat::Font font = plat::CreateFont(face.face, face.height, face.weight, face.quality);
+        plat::Font previous = plat::SelectObject(font);
+        for (const GameSummary& summary : WidestSummaries()) {
+            lastGameSummary = summary;
+            for (const std::string& line : GameSummaryIdleLines()) {
+                const int width = plat::GetTextExtent(line).cx;
+                if (width > SummaryTextRoom)
+                    faults << QString("%1: %2 of %3")
+                                  .arg(QString::fromStdString(line))
+                                  .arg(width)
+                                  .arg(SummaryTextRoom);
+                if (InEnglish() && HasJapanese(QString::fromStdString(line)))
+                    faults << "not in English: " + QString::fromStdString(line);
+            }
+        }
+        plat::SelectObject(previous);
+        plat::DeleteObject(font);
+        lastGameSummary = GameSummary{};
+        QVERIFY(2 * face.height <= SummaryPanelRect.bottom - SummaryPanelRect.top);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // A centred text too long for its line breaks where the language lets
