@@ -3,7 +3,8 @@
 // step: the idle screen, the numbers, the covered boxes, the ring, the cross,
 // the two dialogs, the table with the game's wide name, and the 成績 window
 // over six weeks of made-up training and over two years of it (30,000 games).
-// Run it with QT_SCALE_FACTOR=2 for the 200 % pictures.
+// Run it with QT_SCALE_FACTOR=2 for the 200 % pictures, and with LANGUAGE=en
+// for the English ones.
 //   perunoka_tour OUTPUT_DIR SUFFIX
 #include "app/shell.h"
 #include "app/window.h"
@@ -13,7 +14,9 @@
 #include "history/history_rows.h"
 #include "platform/api/main_window.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_backend.h"
 #include "records/ranking.h"
+#include "resources/menu.h"
 #include "tests/window/window_support.h"
 
 #include <QAction>
@@ -50,6 +53,11 @@ QWidget* Board() {
     return BoardWidget();
 }
 
+// By command, so that the tour runs in either language.
+QAction* Item(int command) {
+    return plat::qt::Window()->MenuAction(command);
+}
+
 void ClickBox(int k) {
     QTest::mouseClick(Board(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(board.x[k] + 45, board.y[k] + 35));
@@ -67,7 +75,7 @@ void Step() {
                     // 成績 again, over the long history in a folder of its own.
                     QTimer::singleShot(0, [] {
                         if (chdir(longWork.toLocal8Bit().constData()) == 0)
-                            MenuItem("成績(&R)...")->trigger();
+                            Item(CmdHistory)->trigger();
                     });
                 });
             } else if (!longHistorySaved && dialog->findChild<QLabel*>("figure0") &&
@@ -103,13 +111,13 @@ void Step() {
             if (++idleFrames == 40) {
                 Save(mainWindow, "idle");
                 // Outside this timer's slot: the dialog's own loop must see it fire.
-                QTimer::singleShot(0, [] { MenuItem("オプション(&O)")->trigger(); });
+                QTimer::singleShot(0, [] { Item(CmdOptions)->trigger(); });
             }
         } else if (lastTime == -1 && idleMode) {
-            MenuItem("開始(&S)")->trigger();
+            Item(CmdStart)->trigger();
         } else if (nameSaved && idleMode && ++idleFrames == 60) {
             Save(mainWindow, "hall-of-fame");
-            QTimer::singleShot(0, [] { MenuItem("成績(&R)...")->trigger(); });
+            QTimer::singleShot(0, [] { Item(CmdHistory)->trigger(); });
         }
         break;
     case GameState::Showing:
