@@ -41,7 +41,9 @@ struct BestRead {
 // The best as the summary has it, from what the read found.
 void TakeBest(GameSummary& summary) {
     summary.best = best;
-    summary.bestSeconds = best == BestKnown::Known ? bestAtLevel[summary.level - 1] : -1;
+    const bool atALevel = summary.level >= LevelEasy && summary.level <= LevelHard;
+    summary.bestSeconds =
+        best == BestKnown::Known && atALevel ? bestAtLevel[summary.level - 1] : -1;
 }
 
 StartRead ReadBest() {
