@@ -109,6 +109,8 @@ void BoardWidget::Flush() {
     held_.clear();
     if (pending_.isEmpty())
         return;
+    // What a handler changed is taken before the display can hold the thread.
+    TakeSaveBytes();
     repaint(pending_);
     // Not painted: the window is hidden, or the display server does not
     // answer and Qt's path was held back (display_wait.h).

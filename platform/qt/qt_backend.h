@@ -163,4 +163,12 @@ void InstallSignalHandlers();
 // while a signal waits for it; -1 before the handlers are installed.
 int StopSignalFd();
 
+// The stop signal's watchdog (stop_save.cpp): started with the signal
+// handlers, woken by the handler (async-signal-safe).
+void StartStopWatchdog();
+void WakeStopWatchdog();
+// Takes the bytes the watchdog would save (plat::KeepSaveForStop): the
+// thread that draws calls it before it flushes the board.
+void TakeSaveBytes();
+
 } // namespace plat::qt
