@@ -96,12 +96,14 @@ class BoardWidget : public QWidget {
 
   private:
     QRegion ChangedParts(const Rect& rect);
+    void FlushSoon();
     bool PaintsForTheScreen() const;
     void FallBackToQt();
     std::unique_ptr<Presenter> presenter_;
     QRegion pending_;
     std::vector<Rect> held_;
     bool heldForFlush_ = false;
+    bool flushPosted_ = false;
     bool presentedSinceWait_ = false;
     bool heldBack_ = false; // a flush since the last wait left parts unpainted
     std::uint32_t lastPresentTick_ = 0;
