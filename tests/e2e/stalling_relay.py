@@ -7,7 +7,8 @@
 # server (SIGSTOP) at the same moment. The rest of the client's write fills
 # its socket. It says "stopped" on its output then, and goes on at SIGUSR2.
 #   stalling_relay.py LISTEN_SOCKET SERVER_SOCKET [SERVER_PID]
-# It listens on LISTEN_SOCKET before it says "ready".
+# It listens on LISTEN_SOCKET, in the abstract namespace, before it says
+# "ready".
 import os
 import select
 import signal
@@ -15,7 +16,7 @@ import socket
 import sys
 
 # A piece this large comes only with an image being uploaded.
-FRAME_PIECE = 32768
+FRAME_PIECE = 16384
 
 armed = False
 stalled = False
@@ -34,12 +35,27 @@ def resume(*_):
         os.kill(server_pid, signal.SIGCONT)
 
 
+# As xcb does: the abstract name first, then the file, which a server may
+# not have made.
+def connect_to_server(path):
+    for name in ("\0" + path, path):
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            server.connect(name)
+            return server
+        except OSError:
+            server.close()
+    raise OSError("no X server at " + path)
+
+
 def main():
     listen_path, server_path = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGUSR1, arm)
     signal.signal(signal.SIGUSR2, resume)
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    listener.bind(listen_path)
+    # In the abstract namespace, where xcb looks first: a clean-up of /tmp
+    # cannot take it away.
+    listener.bind("\0" + listen_path)
     listener.listen(8)
     print("ready", flush=True)
     global stalled
@@ -54,22 +70,25 @@ def main():
         for s in ready:
             if s is listener:
                 client, _ = listener.accept()
-                server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-                server.connect(server_path)
+                server = connect_to_server(server_path)
                 peers[client], peers[server] = server, client
                 clients.add(client)
                 continue
             if stalled or s not in peers:
                 continue
-            data = s.recv(65536)
             other = peers[s]
+            try:
+                data = s.recv(65536)
+                if data:
+                    other.sendall(data)
+            except OSError:
+                data = b""
             if not data:
                 for end in (s, other):
                     peers.pop(end, None)
                     clients.discard(end)
                     end.close()
                 continue
-            other.sendall(data)
             if armed and s in clients and len(data) >= FRAME_PIECE:
                 stalled = True
                 if server_pid:

@@ -26,7 +26,7 @@ relay_display=
 cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill -CONT "$xvfb_pid" 2>/dev/null
   for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null; kill "$p" 2>/dev/null; done
-  [ -n "$relay_display" ] && rm -f "/tmp/.X11-unix/X$relay_display" "/tmp/.X$relay_display-lock"
+  [ -n "$relay_display" ] && rm -f "/tmp/.X$relay_display-lock"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -49,9 +49,9 @@ program_display=$DISPLAY
 # The program reaches the server through a relay, which stops the display in
 # the middle of a frame's upload; it takes a display number of its own,
 # reserved with a lock file the way X servers reserve theirs.
-mkdir -p /tmp/.X11-unix
 for n in $(seq 400 499); do
   [ -e "/tmp/.X11-unix/X$n" ] && continue
+  grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
   if (set -C; printf '%10d\n' $$ >"/tmp/.X$n-lock") 2>/dev/null; then
     relay_display=$n
     break
