@@ -10,6 +10,7 @@
 // destroyed: the watchdog may still be waiting while the program ends.
 #include "platform/api/stop_save.h"
 
+#include "platform/api/background.h"
 #include "platform/qt/qt_backend.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,9 @@ using Clock = std::chrono::steady_clock;
 
 // How long the event loop has to begin the save after a stop signal.
 constexpr auto SaveBeginWait = std::chrono::seconds(1);
+// How long the rows given to the background thread have, before the
+// watchdog's own save.
+constexpr int BackgroundJobsWaitMs = 400;
 // How long the program has to end by itself once it has saved: tearing the
 // windows down talks to the display too.
 constexpr auto EndAfterSaveWait = std::chrono::seconds(1);
@@ -73,11 +77,14 @@ void RunWatchdog() {
                              [&] { return watch.save != Save::NotBegun; });
     if (watch.save == Save::NotBegun) {
         watch.save = Save::ByWatchdog;
-        if (watch.taken && watch.hooks.write) {
-            const SaveBytes bytes = watch.bytes;
-            lock.unlock();
+        const bool taken = watch.taken && watch.hooks.write;
+        const SaveBytes bytes = watch.bytes;
+        lock.unlock();
+        // The history rows under way first, as the save at exit has them,
+        // rather than cut off in the middle of a line.
+        FinishBackgroundJobs(BackgroundJobsWaitMs);
+        if (taken)
             watch.hooks.write(bytes);
-        }
         EndProgram();
     }
     // A save begun by the event loop is waited for, however long the disk takes.
