@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -19,6 +20,11 @@ struct PiecesCase {
     int budget;
     int pieces; // how many a filled cut gives
 };
+
+// Named in the test's listing by its name, not its bytes.
+void PrintTo(const PiecesCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 QRegion Tiles() {
     // Every other 8 x 8 tile of the board, as an idle frame's outlines leave them.
