@@ -19,11 +19,14 @@
 #include "platform/api/background.h"
 #include "platform/api/canvas.h"
 #include "platform/api/clock.h"
+#include "platform/api/stop_save.h"
 #include "platform/api/text.h"
 #include "platform/api/timers.h"
 #include "records/options_dialog.h"
 #include "records/records_file.h"
 #include "resources/menu.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,31 @@ constexpr int HistoryExitWaitMs = 1000;
 
 void OnDestroy() {
     SaveAndQuit();
+}
+
+// Every step of the save at exit. The history's last rows first, so that a
+// copy started once the records are let go finds them in; a disk that does
+// not take them in time costs only those rows.
+void SaveAtExit() {
+    LogGameAbandoned();
+    plat::FinishBackgroundJobs(HistoryExitWaitMs);
+    plat::StopAnsweringLaterStarts(); // before the records file is free
+    SaveRecords();
+}
+
+// The records as a stop signal's watchdog saves them, when a display that
+// does not read holds the thread that draws.
+plat::SaveBytes TakeRecordsBytes() {
+    const BlockBytesArray block = RecordsBytesNow();
+    return plat::SaveBytes(block.begin(), block.end());
+}
+
+void WriteRecordsBytes(const plat::SaveBytes& bytes) {
+    BlockBytesArray block{};
+    if (bytes.size() != block.size())
+        return;
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    SaveRecordsBytes(block);
 }
 
 } // namespace
@@ -102,6 +130,7 @@ void OnCreate() {
         plat::PostQuit(1);
         return;
     }
+    plat::KeepSaveForStop({.take = TakeRecordsBytes, .write = WriteRecordsBytes});
     // 7. A reset game, its panes empty but for the difficulty. 8. The idle
     // screen's pace.
     ResetGame();
@@ -111,13 +140,7 @@ void OnCreate() {
 void SaveAndQuit() {
     if (quitting)
         return;
-    LogGameAbandoned();
-    // The history's last rows first, so that a copy started once the records
-    // are let go finds them in; a disk that does not take them in time costs
-    // only those rows.
-    plat::FinishBackgroundJobs(HistoryExitWaitMs);
-    plat::StopAnsweringLaterStarts(); // before the records file is free
-    SaveRecords();
+    plat::SaveOnce(SaveAtExit);
     plat::DeleteCanvas();
     DeleteDrawingObjects();
     plat::KillTimer(TimerPhase);

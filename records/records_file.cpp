@@ -198,8 +198,19 @@ void SaveRecords() {
         return;
     records.trailer.sound = soundOn;
     records.trailer.level = currentLevel;
-    const BlockBytesArray block = EncodeBlock(records);
+    SaveRecordsBytes(EncodeBlock(records));
+}
 
+BlockBytesArray RecordsBytesNow() {
+    RecordsBlock block = records;
+    block.trailer.sound = soundOn;
+    block.trailer.level = currentLevel;
+    return EncodeBlock(block);
+}
+
+void SaveRecordsBytes(const BlockBytesArray& block) {
+    if (heldFile < 0)
+        return;
     struct stat held {
     }, named{};
     bool atItsPlace = true; // saved at heldPath

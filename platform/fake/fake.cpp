@@ -7,6 +7,7 @@
 #include "platform/api/clock.h"
 #include "platform/api/dialog.h"
 #include "platform/api/sound.h"
+#include "platform/api/stop_save.h"
 #include "platform/api/text.h"
 #include "platform/api/timers.h"
 #include "platform/backend.h"
@@ -92,6 +93,7 @@ struct World {
     std::vector<std::string> shownAndArmed;
     bool holdJobs = false;
     std::vector<std::function<void()>> heldJobs;
+    plat::StopSave stopSave{};
 };
 
 World world;
@@ -373,6 +375,15 @@ int AboutShown() {
     return world.about;
 }
 
+plat::SaveBytes TakeStopSaveBytes() {
+    return world.stopSave.take ? world.stopSave.take() : plat::SaveBytes{};
+}
+
+void WriteStopSave(const plat::SaveBytes& bytes) {
+    if (world.stopSave.write)
+        world.stopSave.write(bytes);
+}
+
 const std::vector<plat::ChartsWindow>& ChartsWindowsShown() {
     return world.chartsWindows;
 }
@@ -631,6 +642,15 @@ void PostQuit(int code) {
     if (!world.quit)
         world.quitCode = code;
     world.quit = true;
+}
+
+void KeepSaveForStop(const StopSave& save) {
+    world.stopSave = save;
+}
+
+// No watchdog here: nothing holds the test's thread.
+void SaveOnce(void (*save)()) {
+    save();
 }
 
 void StopAnsweringLaterStarts() {

@@ -7,6 +7,7 @@
 #include "platform/api/canvas.h"
 #include "platform/api/charts.h"
 #include "platform/api/main_window.h"
+#include "platform/api/stop_save.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,10 @@ int HelpOpened();
 int StoppedAnswering();
 void OnStopAnswering(std::function<void()> probe);
 int AboutShown();
+// What the game handed plat::KeepSaveForStop: `take` and `write` as the
+// watchdog would call them; empty, and nothing written, before it did.
+plat::SaveBytes TakeStopSaveBytes();
+void WriteStopSave(const plat::SaveBytes& bytes);
 // Every charts window opened, as it was described.
 const std::vector<plat::ChartsWindow>& ChartsWindowsShown();
 const std::vector<std::string>& MessagesShown();

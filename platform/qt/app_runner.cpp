@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QMessageBox>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,31 @@ void ShutDownOnLostDisplay() {
     if (!quitPosted && handlers.OnDestroy)
         handlers.OnDestroy();
     windowLeftToTheEnd = window.release();
+}
+
+// Qt ends the program with abort(), and a core dump, when the platform
+// cannot start: a wrong or empty DISPLAY, a display with no server. The
+// player is told so in a line of its own, and the program ends with 1 before
+// it has touched any file.
+QtMessageHandler qtMessages = nullptr;
+
+void SayNoDisplay() {
+    LoadTranslations();
+    const QString text =
+        QCoreApplication::translate("Display", "画面を開けませんでした（DISPLAY=%1）。"
+                                               "ウィンドウを出せる画面の中で起動してください。")
+            .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")));
+    std::fprintf(stderr, "perunoka: %s\n", text.toLocal8Bit().constData());
+}
+
+void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        SayNoDisplay();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    if (qtMessages)
+        qtMessages(type, context, text);
 }
 
 } // namespace
@@ -159,7 +185,9 @@ void CloseMainWindow() {
 namespace plat {
 
 int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& h) {
+    qt::qtMessages = qInstallMessageHandler(qt::WhileStarting);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qt::qtMessages);
     QApplication::setApplicationName("perunoka");
     QApplication::setQuitOnLastWindowClosed(false);
     if (qt::HandOverToRunningCopy())

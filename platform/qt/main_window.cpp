@@ -7,6 +7,8 @@
 #include "platform/backend.h"
 #include "platform/qt/presenter.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/upload_pieces.h"
+#include "platform/qt/x11_connection.h"
 
 #include <QAction>
 #include <QBackingStore>
@@ -20,6 +22,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -96,7 +99,19 @@ void BoardWidget::Invalidate(const Rect& rect) {
     if (area.isEmpty())
         return;
     pending_ += area;
-    update(area);
+    FlushSoon();
+}
+
+// Through Flush rather than Qt's update(), which would upload the whole area
+// in one write.
+void BoardWidget::FlushSoon() {
+    if (flushPosted_)
+        return;
+    flushPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        flushPosted_ = false;
+        Flush();
+    });
 }
 
 void BoardWidget::HoldForFlush(bool hold) {
@@ -109,7 +124,20 @@ void BoardWidget::Flush() {
     held_.clear();
     if (pending_.isEmpty())
         return;
-    repaint(pending_);
+    // What a handler changed is taken before the display can hold the thread.
+    TakeSaveBytes();
+    const int budget = presenter_->PaintsOnScreen() ? 0 : X11UploadBudget();
+    if (budget <= 0) {
+        repaint(pending_);
+    } else {
+        // Each piece goes out after a round trip (display_wait.h), which
+        // empties the socket, and fits in it: no write waits for the server.
+        for (const QRegion& piece : UploadPieces(pending_, backend::CanvasScale(), budget)) {
+            repaint(piece);
+            if (pending_.intersects(piece))
+                break; // held back; the rest waits with it
+        }
+    }
     // Not painted: the window is hidden, or the display server does not
     // answer and Qt's path was held back (display_wait.h).
     if (!pending_.isEmpty())
@@ -270,7 +298,8 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
 void BoardWidget::FallBackToQt() {
     presenter_ = MakeQtPresenter();
     setAttribute(Qt::WA_PaintOnScreen, false);
-    update();
+    pending_ = QRegion(rect());
+    FlushSoon();
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {

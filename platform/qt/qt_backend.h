@@ -96,12 +96,14 @@ class BoardWidget : public QWidget {
 
   private:
     QRegion ChangedParts(const Rect& rect);
+    void FlushSoon();
     bool PaintsForTheScreen() const;
     void FallBackToQt();
     std::unique_ptr<Presenter> presenter_;
     QRegion pending_;
     std::vector<Rect> held_;
     bool heldForFlush_ = false;
+    bool flushPosted_ = false;
     bool presentedSinceWait_ = false;
     bool heldBack_ = false; // a flush since the last wait left parts unpainted
     std::uint32_t lastPresentTick_ = 0;
@@ -162,5 +164,13 @@ void InstallSignalHandlers();
 // The end of the stop signals' socket that the event loop reads: readable
 // while a signal waits for it; -1 before the handlers are installed.
 int StopSignalFd();
+
+// The stop signal's watchdog (stop_save.cpp): started with the signal
+// handlers, woken by the handler (async-signal-safe).
+void StartStopWatchdog();
+void WakeStopWatchdog();
+// Takes the bytes the watchdog would save (plat::KeepSaveForStop): the
+// thread that draws calls it before it flushes the board.
+void TakeSaveBytes();
 
 } // namespace plat::qt

@@ -3,7 +3,9 @@
 // handler only writes a byte to a socket pair; the event loop reads it and
 // closes the window, so the shutdown runs outside the signal handler. Every
 // other window goes with it (PostQuit), and the exit code is 0. A wait for
-// the display server watches the same socket and ends when a byte comes.
+// the display server watches the same socket and ends when a byte comes. The
+// handler wakes the watchdog too, which saves when the event loop does not
+// (stop_save.cpp).
 #include "platform/qt/qt_backend.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ void OnSignal(int) {
     char byte = 1;
     ssize_t ignored = write(signalPipe[0], &byte, 1);
     (void)ignored;
+    WakeStopWatchdog();
     errno = savedErrno;
 }
 
@@ -40,6 +43,8 @@ void InstallSignalHandlers() {
         return; // installed already
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
+    // Before the handlers: a signal that the event loop cannot answer still saves.
+    StartStopWatchdog();
     // Owned by the application, which outlives every window.
     auto* notifier =
         new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());

@@ -10,7 +10,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sys/socket.h>
 
 namespace plat::qt {
 
@@ -66,6 +68,21 @@ bool X11ServerAnswered() {
     std::free(error);
     probeOut = false;
     return true;
+}
+
+int X11UploadBudget() {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return 0;
+    int size = 0;
+    socklen_t length = sizeof size;
+    if (getsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_SNDBUF, &size, &length) != 0)
+        return 0;
+    // xcb asks poll() whether the socket is writable before every write, and
+    // a Unix socket is writable only while less than a quarter of its
+    // buffer (SO_SNDBUF, which counts the kernel's overhead too) is taken.
+    // An eighth of it leaves the socket writable after the upload.
+    return std::max(size / 8, 1);
 }
 
 } // namespace plat::qt

@@ -18,5 +18,9 @@ bool RoundTripToX11Server(DisplayDeadline deadline = DeadlineFromNow());
 // Without waiting: whether the server has answered a round trip since the
 // last one that went unanswered. True off X11.
 bool X11ServerAnswered();
+// How many bytes one upload on Qt's connection may carry, so that neither it
+// nor the next request waits for the server to read, once a round trip has
+// emptied the socket. 0, for no bound, off X11.
+int X11UploadBudget();
 
 } // namespace plat::qt

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>画面を開けませんでした（DISPLAY=%1）。ウィンドウを出せる画面の中で起動してください。</source>
+        <translation>The display could not be opened (DISPLAY=%1). Start the game where it can show its window.</translation>
+    </message>
+</context>
+<context>
     <name>FlashBlock</name>
     <message>
         <source>試行 : %1 / %2</source>

@@ -5,9 +5,14 @@
 // starts the game as main() does, opens the window and says so on its output;
 // the test then sends the signal from outside, as a desktop's logout would.
 // Ctrl+Q, the exit item's key, ends it the same way, pressed in the child.
+// A child whose thread that draws is held for good, as a display that stopped
+// reading holds it inside a write, is saved by the watchdog.
 #include "app/shell.h"
 #include "app/window.h"
+#include "platform/api/canvas.h"
+#include "platform/api/main_window.h"
 #include "records/name_dialog.h"
+#include "records/settings.h"
 #include "tests/window/window_support.h"
 
 #include <QApplication>
@@ -65,8 +70,25 @@ bool WindowIsUp() {
     return false;
 }
 
+// The sound is turned off in the handler that then flushes the board and is
+// held there for good: the save has the change only when what a save writes
+// was taken again before the flush.
+[[noreturn]] void HoldTheThreadAfterAFlush() {
+    soundOn = 0;
+    plat::SelectObject(plat::GetStockObject(plat::StockBrush::Black));
+    plat::PatBlt(0, 0, 8, 8);
+    plat::InvalidateRect({0, 0, 8, 8});
+    plat::ShowBoardNow();
+    std::printf("up\n");
+    std::fflush(stdout);
+    while (true)
+        pause();
+}
+
 // Opens the window as the player would; a modal one runs its loop in here.
 void OpenTheWindow() {
+    if (which == "held")
+        HoldTheThreadAfterAFlush();
     auto* watch = new QTimer(qApp);
     QObject::connect(watch, &QTimer::timeout, watch, [watch] {
         if (!WindowIsUp())
@@ -211,6 +233,21 @@ class StopSignalTest : public QObject {
 
     // Ctrl+Q on the idle screen and during a game quits as the exit item
     // does: the records saved once, and 0.
+    // However the program is stopped, a held thread costs no save: the
+    // watchdog writes the records as they were at the flush, once, with 0.
+    void heldThreadStillSaves_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addRow("SIGTERM") << SIGTERM;
+        QTest::addRow("SIGINT") << SIGINT;
+        QTest::addRow("SIGHUP") << SIGHUP;
+    }
+
+    void heldThreadStillSaves() {
+        QFETCH(int, signal);
+        EndsAndSavesOnce(
+            "held", [signal](QProcess& program) { ::kill(pid_t(program.processId()), signal); }, 0);
+    }
+
     void ctrlQQuitsAsExitDoes_data() {
         QTest::addColumn<QString>("window");
         QTest::addRow("idle") << QString("none");
@@ -224,8 +261,10 @@ class StopSignalTest : public QObject {
 
   private:
     // Starts the child with `window` open, ends it with `end` and requires
-    // one save of the records and exit code 0.
-    void EndsAndSavesOnce(const QString& window, const std::function<void(QProcess&)>& end) {
+    // one save of the records, with `sound` as the saved sound setting, and
+    // exit code 0.
+    void EndsAndSavesOnce(const QString& window, const std::function<void(QProcess&)>& end,
+                          int sound = 1) {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QByteArray marked = MarkedRecords();
@@ -264,7 +303,7 @@ class StopSignalTest : public QObject {
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray saved = file.readAll();
         QCOMPARE(saved.size(), 240);
-        QCOMPARE(int(saved[220]), 1);
+        QCOMPARE(int(saved[220]), sound);
         QCOMPARE(saved.left(220), marked.left(220));
     }
 };
