@@ -112,8 +112,11 @@ void OnNextDialog(std::function<void()> script);
 int DialogsShown();
 std::string LastDialogCaption();
 void PressDialogButton(int id);
-// Types into an edit control as a player would; false when the field refuses it.
+// Types into an edit control at its end as a player would, one character at a
+// time; false when any of it stayed out (a folded letter goes in).
 bool TypeText(int id, const std::string& utf8);
+// Pastes the whole of `utf8` at the end of an edit control at once.
+bool PasteText(int id, const std::string& utf8);
 void MoveSlider(int position);
 bool DialogButtonChecked(int id);
 int DialogSliderPosition();

@@ -445,6 +445,22 @@ in plain roman letters
         <source>殿堂</source>
         <translation>Hall of Fame</translation>
     </message>
+    <message>
+        <source>あと 1 文字</source>
+        <translation>1 character left</translation>
+    </message>
+    <message>
+        <source>あと %1 文字</source>
+        <translation>%1 characters left</translation>
+    </message>
+    <message>
+        <source>「%1」は使えません</source>
+        <translation>“%1” cannot be used</translation>
+    </message>
+    <message>
+        <source>これ以上は入りません</source>
+        <translation>The field is full</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>

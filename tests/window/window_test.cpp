@@ -68,6 +68,7 @@
 #include <QSet>
 #include <QSlider>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextBrowser>
 #include <QTextLayout>
 #include <QTimer>
@@ -328,6 +329,38 @@ QString JapaneseAmong(const QStringList& texts) {
         if (HasJapanese(text))
             japanese << text;
     return japanese.join(QLatin1Char('\n'));
+}
+
+// What a player does to an edit field: a key for each character typed, with
+// the character as its text (as an input method hands one over), a paste
+// through the clipboard with the desktop's key, Backspace, or a click that
+// puts the cursor before character `at`.
+enum class FieldAct { Type, Paste, Backspace, CursorTo };
+void ActOn(QLineEdit* edit, FieldAct act, const QString& text, int at) {
+    switch (act) {
+    case FieldAct::Type: {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        for (qsizetype end = characters.toNextBoundary(); end > 0;
+             end = characters.toNextBoundary()) {
+            const QString character = text.mid(start, end - start);
+            QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, character, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, character, Qt::NoModifier);
+            start = end;
+        }
+        break;
+    }
+    case FieldAct::Paste:
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        break;
+    case FieldAct::Backspace:
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        break;
+    case FieldAct::CursorTo:
+        edit->setCursorPosition(at);
+        break;
+    }
 }
 
 // Runs `look` on the modal window that `open` brings up, then closes it.
@@ -1398,36 +1431,113 @@ class WindowTest : public QObject {
                                     .arg(names[i])));
     }
 
-    // The name field keeps what fits of a paste, as an edit control with a
-    // text limit does: cut at a character boundary, full-width characters
-    // counting two bytes; a character typed into a full field is refused.
-    void nameFieldKeepsWhatFitsOfAPaste() {
-        QStringList seen;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            auto* edit = dialog ? dialog->findChild<QLineEdit*>("control430") : nullptr;
-            if (!edit)
+    // The name field as a player types and pastes into it, key by key and
+    // through the clipboard: letters cp932 lacks folded or left out, nothing
+    // past eleven bytes (a paste cut where it fills the field, as an edit
+    // control with a text limit does), and under the field the room left and
+    // a note on what stayed out, gone at the next key.
+    void nameFieldTakesWhatIsTypedAndSaysWhatNot() {
+        using Act = FieldAct;
+        struct Step {
+            Act act;
+            const char* text = "";
+            int at = 0;
+        };
+        const struct {
+            std::vector<Step> steps;
+            const char* field;
+            int room;
+            plat::EditRefusal left;
+        } cases[] = {
+            {{{Act::Type, "José Núñez"}}, "Jose Nunez", 1, {}},
+            {{{Act::Paste, "Åsa Ørsted"}}, "Asa Orsted", 1, {}},
+            {{{Act::Type, "Zoë"}, {Act::Paste, "ก한"}}, "Zoe", 8, {{"ก", "한"}, false}},
+            {{{Act::Type, "abก"}}, "ab", 9, {{"ก"}, false}},
+            {{{Act::Type, "abกc"}}, "abc", 8, {}},
+            {{{Act::Type, "abก"}, {Act::Backspace}}, "a", 10, {}},
+            {{{Act::Type, "Ω😀"}}, "Ω", 9, {{"😀"}, false}},
+            {{{Act::Paste, "ab한cd"}}, "abcd", 7, {{"한"}, false}},
+            {{{Act::Paste, "abcdefghijklmnop"}}, "abcdefghijk", 0, {{}, true}},
+            {{{Act::Type, "abcdefghijk"}, {Act::CursorTo, "", 3}, {Act::Type, "Z"}},
+             "abcdefghijk",
+             0,
+             {{}, true}},
+            {{{Act::Paste, "min "}, {Act::Paste, "ミンミンみみ"}}, "min ミンミ", 1, {{}, true}},
+            {{{Act::Type, "abcdefghij"}, {Act::Type, "ß"}}, "abcdefghij", 1, {{}, true}},
+            // The field shows its whole limit of the widest letters.
+            {{{Act::Type, "WWWWWWWWWWW"}}, "WWWWWWWWWWW", 0, {}},
+            {{{Act::Paste, "@@@@@@@@@@@"}}, "@@@@@@@@@@@", 0, {}},
+        };
+        for (const auto& c : cases) {
+            QString field, room, note;
+            WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
+                auto* edit = dialog->findChild<QLineEdit*>("control430");
+                auto* roomLabel = dialog->findChild<QLabel*>("control414");
+                auto* noteLabel = dialog->findChild<QLabel*>("control415");
+                if (edit && roomLabel && noteLabel) {
+                    for (const Step& step : c.steps)
+                        ActOn(edit, step.act, QString::fromUtf8(step.text), step.at);
+                    field = edit->text();
+                    room = roomLabel->text();
+                    note = noteLabel->text();
+                }
+                static_cast<QDialog*>(dialog)->reject();
+            });
+            const QString steps = QString::fromUtf8(c.steps.back().text);
+            QCOMPARE(field, QString::fromUtf8(c.field));
+            QVERIFY2(room == QString::fromStdString(NameRoomText(c.room)), qPrintable(steps));
+            QVERIFY2(note == QString::fromStdString(NameNoteText(c.left)),
+                     qPrintable(steps + ": " + note));
+        }
+    }
+
+    // The room and the note stand under the name field inside its group, the
+    // widest of them whole: two lines of note, three letters named, and no
+    // Japanese in English.
+    void nameFieldNotesFitUnderIt() {
+        QStringList overflowing, texts;
+        WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
+            auto* group = dialog->findChild<QGroupBox*>("control400");
+            auto* edit = dialog->findChild<QLineEdit*>("control430");
+            auto* room = dialog->findChild<QLabel*>("control414");
+            auto* note = dialog->findChild<QLabel*>("control415");
+            auto* prompt = dialog->findChild<QLabel*>("control413");
+            if (!group || !edit || !room || !note || !prompt) {
+                overflowing << "controls missing";
+                static_cast<QDialog*>(dialog)->reject();
                 return;
-            edit->insert("abcdefghijklmnop");
-            seen << edit->text();
-            edit->setCursorPosition(3);
-            QTest::keyClicks(edit, "Z");
-            seen << edit->text();
-            edit->clear();
-            edit->insert("min ");
-            edit->insert(QString::fromUtf8("ミンミンみみ"));
-            seen << edit->text();
-            edit->clear();
-            edit->insert(QString::fromUtf8("ab한cd"));
-            seen << edit->text();
-            dialog->reject();
+            }
+            const QList<QWidget*> column{edit, room, note, prompt};
+            for (int i = 0; i < column.size(); ++i) {
+                if (!group->geometry().contains(column[i]->geometry()))
+                    overflowing << column[i]->objectName() + " outside the group";
+                if (i > 0 && column[i]->geometry().top() <= column[i - 1]->geometry().bottom())
+                    overflowing << column[i]->objectName() + " over the one above";
+            }
+            const auto look = [&](QLabel* label, int lines) {
+                const QList<LaidOutLine> laidOut = LaidOutLines(label);
+                for (const LaidOutLine& line : laidOut)
+                    if (!line.fits)
+                        overflowing << label->objectName() + ": " + line.text;
+                if (laidOut.size() != lines ||
+                    lines * label->fontMetrics().lineSpacing() > label->contentsRect().height())
+                    overflowing << label->objectName() + ": " + Joined(laidOut);
+                texts << label->text();
+            };
+            look(room, 1); // eleven left, the most
+            ActOn(edit, FieldAct::Paste,
+                  QString::fromUtf8("ก한😀ا"
+                                    "abcdefghijklmnopqrstu"),
+                  0);
+            look(note, 2);
+            look(room, 1);
+            static_cast<QDialog*>(dialog)->reject();
         });
-        NameEntryDialog();
-        QCOMPARE(seen.size(), 4);
-        QCOMPARE(seen[0], QString("abcdefghijk"));
-        QCOMPARE(seen[1], QString("abcdefghijk"));
-        QCOMPARE(seen[2], QString::fromUtf8("min ミンミ")); // 4 + 3 x 2 bytes; a fourth is 12
-        QCOMPARE(seen[3], QString());                       // not in the code page: refused whole
+        QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QLatin1Char('\n'))));
+        QVERIFY2(texts.size() == 3 && texts[1].contains(QString::fromUtf8("ก한😀…")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        if (InEnglish())
+            QVERIFY2(JapaneseAmong(texts).isEmpty(), qPrintable(JapaneseAmong(texts)));
     }
 
     // The idle hook runs from the main loop only: frames stop while the options
