@@ -31,8 +31,8 @@ const plat::DialogControl OptionsControls[] = {
 const plat::DialogControl NameControls[] = {
     {ControlKind::GroupBox, IdNameGroup, TableText("NameDialog", "名前"), 8, 3, 86, 98},
     {ControlKind::Edit, IdNameEdit, "", 15, 23, 72, 10},
-    {ControlKind::CentredText, IdNameRoom, "", 15, 36, 72, 9},
-    {ControlKind::CentredText, IdNameNote, "", 15, 46, 72, 18},
+    {ControlKind::CentredText, IdNameRoom, "", 11, 36, 80, 9},
+    {ControlKind::CentredText, IdNameNote, "", 11, 46, 80, 18},
     {ControlKind::CentredText, IdNamePrompt,
      TableText("NameDialog", "あなたのお名前を、\nローマ字半角で\n入力して下さい\n（例　min min）"),
      22, 65, 59, 33},

@@ -455,7 +455,7 @@ in plain roman letters
     </message>
     <message>
         <source>「%1」は使えません</source>
-        <translation>“%1” cannot be used</translation>
+        <translation>“%1” not allowed</translation>
     </message>
     <message>
         <source>これ以上は入りません</source>
