@@ -88,6 +88,7 @@ struct World {
     std::vector<std::uint32_t> pixelsAtReadWait;
     std::function<void()> script;
     std::function<void()> messageScript;
+    int modals = 0; // dialogs and message boxes open, which take the keyboard
     int dialogs = 0;
     std::string lastCaption;
     DialogState dialog;
@@ -310,6 +311,13 @@ void Release(int x, int y) {
 void Move(int x, int y) {
     if (world.handlers.OnMouseMove)
         world.handlers.OnMouseMove(x, y);
+}
+
+void PressKey(plat::Key key) {
+    if (world.modals > 0 || !world.handlers.OnKey)
+        return;
+    world.handlers.OnKey(key);
+    Flushed();
 }
 
 void Click(int x, int y) {
@@ -697,8 +705,10 @@ void ShowMessage(const std::string& text) {
     world.messages.push_back(text);
     std::function<void()> script = std::move(world.messageScript);
     world.messageScript = nullptr;
+    ++world.modals;
     if (script)
         script();
+    --world.modals;
 }
 
 void OpenHelp(const std::string&) {
@@ -714,6 +724,7 @@ int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handle
     d.open = true;
     ++world.dialogs;
     world.lastCaption = Translate(dialogTemplate.context, dialogTemplate.caption);
+    ++world.modals;
     handlers.OnInit();
     std::function<void()> script = std::move(world.script);
     world.script = nullptr;
@@ -722,6 +733,7 @@ int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handle
     if (d.open)
         handlers.OnCommand(IdCancel);
     d.open = false;
+    --world.modals;
     int code = d.code;
     world.dialog = previous;
     return code;

@@ -43,6 +43,9 @@ void Press(int x, int y);
 void Release(int x, int y);
 void Move(int x, int y);
 void Click(int x, int y);
+// A key pressed on the main window; a dialog or message box that is open takes
+// it instead, as on the screen.
+void PressKey(plat::Key key);
 void RunIdle();
 void CloseWindow();
 

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -45,6 +46,39 @@ QKeySequence KeyFor(MenuKey key) {
         break;
     }
     return QKeySequence();
+}
+
+// The game's keys by Qt's; false for any other key.
+bool GameKey(int qtKey, Key& key) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = Key::Enter;
+        return true;
+    case Qt::Key_Space:
+        key = Key::Space;
+        return true;
+    case Qt::Key_Left:
+        key = Key::Left;
+        return true;
+    case Qt::Key_Right:
+        key = Key::Right;
+        return true;
+    case Qt::Key_Up:
+        key = Key::Up;
+        return true;
+    case Qt::Key_Down:
+        key = Key::Down;
+        return true;
+    case Qt::Key_Tab:
+        key = Key::Tab;
+        return true;
+    case Qt::Key_Escape:
+        key = Key::Escape;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -369,6 +403,24 @@ void MainWindow::BuildMenu(const WindowDesc& desc) {
 QAction* MainWindow::MenuAction(int id) const {
     auto found = actions_.find(id);
     return found == actions_.end() ? nullptr : found->second;
+}
+
+// Platform: no widget of the window takes the keyboard, so its keys come
+// here; an open menu or a modal dialog takes them before the window sees
+// them. A key held down repeats; the game hears of the first press only.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    Key key = Key::Enter;
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held || !GameKey(event->key(), key)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat() && !QuitPosted() && Handlers().OnKey) {
+        Handlers().OnKey(key);
+        board_->Flush(); // what the key drew is on its way before anything else runs
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -53,11 +53,13 @@
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
@@ -1286,6 +1288,71 @@ class WindowTest : public QObject {
             QTest::keySequence(viewer(), close);
             QTRY_VERIFY2(!viewer(), qPrintable(close.toString()));
         }
+    }
+
+    // Enter (either key) and Space start a game from the idle screen as
+    // 開始 does, pressed as a player presses them: through the display's own
+    // path to the window that is active. A held key's repeat, a key with
+    // Ctrl, a key during a game, and the keys an open menu or dialog takes
+    // start none.
+    void enterOrSpaceStartsAGameFromTheIdleScreenOnly() {
+        plat::qt::ClearPostedQuit();
+        QWindow* window = Main()->windowHandle();
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        QAction* start = plat::qt::Window()->MenuAction(CmdStart);
+        const auto idle = [start] {
+            return idleMode && gameState == GameState::Idle && start->isEnabled();
+        };
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QVERIFY(idle());
+            QTest::keyClick(window, key);
+            QVERIFY2(!idleMode && gameState == GameState::Showing && !start->isEnabled(),
+                     qPrintable(QKeySequence(key).toString()));
+            const std::uint32_t started = gameStartTick;
+            QTest::keyClick(window, key);
+            QCOMPARE(gameStartTick, started);
+            ReturnToIdle();
+            ForgetHistory();
+        }
+        QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+        QApplication::sendEvent(Main(), &repeat);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(idle());
+
+        // An open menu takes the keys: the first of them only marks an item.
+        QMenu* help = nullptr;
+        for (QAction* menu : Main()->menuBar()->actions())
+            if (menu->menu()->actions().contains(plat::qt::Window()->MenuAction(CmdHelp)))
+                help = menu->menu();
+        QVERIFY(help);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            help->popup(Main()->mapToGlobal(QPoint(20, 20)));
+            QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(help));
+            QTest::keyClick(window, key);
+            const bool stillIdle = idle();
+            help->close();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QVERIFY2(stillIdle, qPrintable(QKeySequence(key).toString()));
+        }
+
+        // So does a modal dialog over the window.
+        bool idleUnderTheDialog = false;
+        WithModal([] { plat::qt::Window()->MenuAction(CmdOptions)->trigger(); },
+                  [&](QDialog*) {
+                      QTest::keyClick(window, Qt::Key_Return);
+                      QTest::keyClick(window, Qt::Key_Space);
+                      idleUnderTheDialog = idle();
+                  });
+        QVERIFY(idleUnderTheDialog);
+        QVERIFY(idle());
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(!idleMode);
+        ReturnToIdle();
+        ForgetHistory();
     }
 
     // The name prompt breaks its lines between phrases and keeps the example
