@@ -38,9 +38,12 @@ void ShowMenuAs(const MenuState (&states)[5]) {
         plat::EnableMenuItem(item.id, item.enabled);
 }
 
+// ResetGame leads to the idle screen only (at creation and by
+// ReturnToIdle), where pane 0 tells a new player how to start.
 void ResetPanes() {
     ClearStatusPanes();
     UpdateDifficultyPane();
+    ShowStartHint(true);
 }
 
 // After a finished game's pause: the name entry when the game placed.
@@ -61,6 +64,7 @@ void AfterBlock() {
 void EnterGame() {
     idleMode = false;
     ShowMenuAs(InGame);
+    ShowStartHint(false);
     LogGameStarted();
     StartGame();
 }
@@ -70,6 +74,7 @@ void EnterFlashBlock() {
         return;
     idleMode = false;
     ShowMenuAs(InGame);
+    ShowStartHint(false);
     StartFlashBlock(AfterBlock);
 }
 

@@ -527,5 +527,9 @@ in plain roman letters
         <source>難易度 : 難しい</source>
         <translation>Level: Hard</translation>
     </message>
+    <message>
+        <source>Enter キーか 訓練 → 開始 でゲームを始めます</source>
+        <translation>Press Enter, or choose Training → Start, to play</translation>
+    </message>
 </context>
 </TS>

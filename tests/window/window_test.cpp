@@ -1096,11 +1096,17 @@ class WindowTest : public QObject {
             int pane;
             std::string text;
         } widest[] = {
-            {0, ProgressText(10, 0)},         {0, ProgressText(9, 2)},
-            {1, CountdownText(36000, 36000)}, {1, CountdownText(35900, 36000)},
-            {1, CountdownText(-1000, 36000)}, {1, CountdownText(-10000, 18000)},
-            {2, ElapsedText(9999)},           {3, DifficultyText(LevelEasy)},
-            {3, DifficultyText(LevelNormal)}, {3, DifficultyText(LevelHard)},
+            {0, ProgressText(10, 0)},
+            {0, ProgressText(9, 2)},
+            {1, CountdownText(36000, 36000)},
+            {1, CountdownText(35900, 36000)},
+            {1, CountdownText(-1000, 36000)},
+            {1, CountdownText(-10000, 18000)},
+            {2, ElapsedText(9999)},
+            {3, DifficultyText(LevelEasy)},
+            {3, DifficultyText(LevelNormal)},
+            {3, DifficultyText(LevelHard)},
+            {0, StartHintText()},
         };
         for (const auto& w : widest) {
             const QString text = QString::fromStdString(w.text);
@@ -1113,11 +1119,20 @@ class WindowTest : public QObject {
                                      .arg(room)));
             QVERIFY(metrics.height() <= status->TextArea(w.pane).height());
         }
-        // The texts are the ones of today in Japanese.
+        // The texts are the ones of today in Japanese; the hint names the
+        // menu as the menu bar shows it, in either language.
         if (!InEnglish()) {
             QCOMPARE(CountdownText(35900, 36000), std::string("のこり : 359 / 360"));
             QCOMPARE(ElapsedText(9999), std::string("経過時間 : 9999"));
         }
+        QAction* start = plat::qt::Window()->MenuAction(CmdStart);
+        QString menuPath;
+        for (QAction* menu : Main()->menuBar()->actions())
+            if (menu->menu()->actions().contains(start))
+                menuPath = menu->text() + QString::fromUtf8(" → ") + start->text();
+        menuPath.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        QVERIFY2(QString::fromStdString(StartHintText()).contains(menuPath),
+                 qPrintable(QString::fromStdString(StartHintText()) + " / " + menuPath));
     }
 
     // Every text of the dialogs shows whole inside its control, in the
