@@ -18,9 +18,9 @@ namespace plat {
 
 namespace {
 
-// Latin letters that keep no base letter once their marks are gone, for they
-// have none: their usual spelling in plain letters. A capital that stands
-// for two letters is spelt as the first letter of a name is.
+// Latin letters that do not come apart into a base letter and marks, with
+// their usual spelling in plain letters. A capital that stands for two
+// letters is spelt as at the start of a name (Æsa as Aesa).
 struct PlainSpelling {
     char32_t letter;
     const char* plain;
