@@ -23,7 +23,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace plat::qt {
 
@@ -48,38 +50,16 @@ QKeySequence KeyFor(MenuKey key) {
     return QKeySequence();
 }
 
-// The game's keys by Qt's; false for any other key.
-bool GameKey(int qtKey, Key& key) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = Key::Enter;
-        return true;
-    case Qt::Key_Space:
-        key = Key::Space;
-        return true;
-    case Qt::Key_Left:
-        key = Key::Left;
-        return true;
-    case Qt::Key_Right:
-        key = Key::Right;
-        return true;
-    case Qt::Key_Up:
-        key = Key::Up;
-        return true;
-    case Qt::Key_Down:
-        key = Key::Down;
-        return true;
-    case Qt::Key_Tab:
-        key = Key::Tab;
-        return true;
-    case Qt::Key_Escape:
-        key = Key::Escape;
-        return true;
-    default:
-        return false;
-    }
-}
+// The game's keys by Qt's.
+struct GameKey {
+    int qtKey;
+    Key key;
+};
+constexpr GameKey GameKeys[] = {
+    {Qt::Key_Return, Key::Enter}, {Qt::Key_Enter, Key::Enter}, {Qt::Key_Space, Key::Space},
+    {Qt::Key_Left, Key::Left},    {Qt::Key_Right, Key::Right}, {Qt::Key_Up, Key::Up},
+    {Qt::Key_Down, Key::Down},    {Qt::Key_Tab, Key::Tab},     {Qt::Key_Escape, Key::Escape},
+};
 
 } // namespace
 
@@ -409,16 +389,18 @@ QAction* MainWindow::MenuAction(int id) const {
 // here; an open menu or a modal dialog takes them before the window sees
 // them. A key held down repeats; the game hears of the first press only.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    Key key = Key::Enter;
     const Qt::KeyboardModifiers held =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (held || !GameKey(event->key(), key)) {
+    const GameKey* game =
+        std::find_if(std::begin(GameKeys), std::end(GameKeys),
+                     [event](const GameKey& k) { return k.qtKey == event->key(); });
+    if (held || game == std::end(GameKeys)) {
         QMainWindow::keyPressEvent(event);
         return;
     }
     event->accept();
     if (!event->isAutoRepeat() && !QuitPosted() && Handlers().OnKey) {
-        Handlers().OnKey(key);
+        Handlers().OnKey(game->key);
         board_->Flush(); // what the key drew is on its way before anything else runs
     }
 }
