@@ -39,9 +39,12 @@ void ShowMenuAs(const MenuState (&states)[5]) {
         plat::EnableMenuItem(item.id, item.enabled);
 }
 
+// ResetGame leads to the idle screen only (at creation and by
+// ReturnToIdle), where pane 0 tells a new player how to start.
 void ResetPanes() {
     ClearStatusPanes();
     UpdateDifficultyPane();
+    ShowStartHint(true);
 }
 
 // After a finished game's pause: the name entry when the game placed.
@@ -74,6 +77,7 @@ void AfterBlock() {
 void EnterGame() {
     idleMode = false;
     ShowMenuAs(InGame);
+    ShowStartHint(false);
     LogGameStarted(SummaryGameStarted());
     StartGame();
 }
@@ -83,6 +87,7 @@ void EnterFlashBlock() {
         return;
     idleMode = false;
     ShowMenuAs(InGame);
+    ShowStartHint(false);
     StartFlashBlock(AfterBlock);
 }
 

@@ -51,6 +51,10 @@ std::string DifficultyText(int level) {
     }
 }
 
+std::string StartHintText() {
+    return plat::Translate("StatusBar", "Enter キーか 訓練 → 開始 でゲームを始めます");
+}
+
 void UpdateProgressPane() {
     plat::SetStatusText(PaneProgress, ProgressText(levelUps, successCount));
 }
@@ -68,6 +72,10 @@ void RefreshElapsedPane() {
 
 void UpdateDifficultyPane() {
     plat::SetStatusText(PaneDifficulty, DifficultyText(currentLevel));
+}
+
+void ShowStartHint(bool shown) {
+    plat::SetStatusText(PaneProgress, shown ? StartHintText() : std::string());
 }
 
 void ClearStatusPanes() {

@@ -93,6 +93,7 @@ const plat::WindowHandlers& MainWindowHandlers() {
         .OnMouseMove = OnMouseMove,
         .OnLeftDown = OnLeftDown,
         .OnLeftUp = OnLeftUp,
+        .OnKey = OnKey,
         .OnIdle = OnIdle,
     };
     return handlers;
@@ -230,6 +231,13 @@ void OnLeftUp(int x, int y) {
         OnFlashRelease(x, y);
     else
         OnBoardRelease(x, y);
+}
+
+void OnKey(plat::Key key) {
+    // Enter and Space start a game as 開始 does, and only where it can be
+    // chosen: on the idle screen, which is up exactly while it is enabled.
+    if ((key == plat::Key::Enter || key == plat::Key::Space) && idleMode && !quitting)
+        OnMenuCommand(CmdStart);
 }
 
 void OnIdle() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's handlers: creation, shutdown, and the dispatch of menu
-// commands, timers, the mouse and the main loop's idle hook.
+// commands, timers, the mouse, the keys and the main loop's idle hook.
 #pragma once
 
 #include "platform/api/main_window.h"
@@ -20,5 +20,8 @@ void OnTimer(int id);
 void OnMouseMove(int x, int y);
 void OnLeftDown(int x, int y);
 void OnLeftUp(int x, int y);
+// OnKey: a key pressed on the main window; Enter and Space start a game from
+// the idle screen.
+void OnKey(plat::Key key);
 // OnIdle: before every wait of the main loop; draws a due idle frame.
 void OnIdle();

@@ -25,17 +25,22 @@ const plat::DialogControl OptionsControls[] = {
      12},
 };
 
+// The field is wide enough for its eleven bytes of the widest letters, so
+// that its room is counted in bytes alone; the room and the note, which the
+// name dialog fills in, stand under it.
 const plat::DialogControl NameControls[] = {
-    {ControlKind::GroupBox, IdNameGroup, TableText("NameDialog", "名前"), 8, 3, 74, 75},
-    {ControlKind::Edit, IdNameEdit, "", 15, 23, 60, 10},
+    {ControlKind::GroupBox, IdNameGroup, TableText("NameDialog", "名前"), 8, 3, 86, 98},
+    {ControlKind::Edit, IdNameEdit, "", 15, 23, 72, 10},
+    {ControlKind::CentredText, IdNameRoom, "", 11, 36, 80, 9},
+    {ControlKind::CentredText, IdNameNote, "", 11, 46, 80, 18},
     {ControlKind::CentredText, IdNamePrompt,
      TableText("NameDialog", "あなたのお名前を、\nローマ字半角で\n入力して下さい\n（例　min min）"),
-     16, 43, 59, 33},
-    {ControlKind::PushButton, plat::IdOk, TableText("NameDialog", "OK"), 88, 50, 45, 12},
-    {ControlKind::PushButton, plat::IdCancel, TableText("NameDialog", "キャンセル"), 88, 65, 45,
+     22, 65, 59, 33},
+    {ControlKind::PushButton, plat::IdOk, TableText("NameDialog", "OK"), 100, 73, 45, 12},
+    {ControlKind::PushButton, plat::IdCancel, TableText("NameDialog", "キャンセル"), 100, 88, 45,
      12},
     // Right of the buttons, where the dialog has grown for it.
-    {ControlKind::CentredText, IdNameSummary, "", 140, 8, 104, 70},
+    {ControlKind::CentredText, IdNameSummary, "", 152, 8, 104, 70},
 };
 
 // Every radio button is one group: a block runs one task.
@@ -89,8 +94,8 @@ const plat::DialogTemplate NameDialogTemplate{
     .pointSize = 10,
     .x = 18,
     .y = 18,
-    .width = 252,
-    .height = 82,
+    .width = 264,
+    .height = 105,
     .controls = NameControls,
     .controlCount = int(std::size(NameControls)),
 };

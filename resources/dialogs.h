@@ -12,6 +12,8 @@ enum : int {
     IdNormalText = 411,
     IdHardText = 412,
     IdNamePrompt = 413,
+    IdNameRoom = 414, // how much the name field has room for
+    IdNameNote = 415, // what the name field left out of the last text typed
     IdNameSummary = 419, // how the game went, filled in when the dialog opens
     IdSoundOn = 421,
     IdSoundOff = 422,

@@ -2,6 +2,7 @@
 // The game's state machine, driven through the menu, the board's mouse events
 // and the timers on the fake clock, which starts just short of wrapping.
 #include "app/shell.h"
+#include "app/status_bar.h"
 #include "game/board.h"
 #include "game/rounds.h"
 #include "platform/api/main_window.h"
@@ -293,7 +294,7 @@ TEST_P(FromTheBeginning, ReturnsToTheIdleScreenWithNothingRecorded) {
     EXPECT_TRUE(fake::MenuEnabled(CmdStart));
     EXPECT_TRUE(fake::MenuEnabled(CmdOptions));
     EXPECT_FALSE(fake::MenuEnabled(CmdFromStart));
-    EXPECT_EQ(fake::StatusText(0), "");
+    EXPECT_EQ(fake::StatusText(0), StartHintText()) << "no progress marks left";
     EXPECT_EQ(fake::StatusText(3), "難易度 : 普通");
     EXPECT_EQ(fake::DialogsShown(), 0) << "no name entry";
     EXPECT_TRUE(Filled({0, 0, 639, 479}, White));

@@ -5,6 +5,7 @@
 #include "app/window.h"
 #include "game/rounds.h"
 #include "platform/api/canvas.h"
+#include "platform/api/dialog.h"
 #include "platform/fake/fake.h"
 #include "resources/menu.h"
 #include "tests/support/pixels.h"
@@ -29,7 +30,8 @@ TEST(WindowHandlers, EveryOneIsSet) {
         reinterpret_cast<const void*>(h.OnCreate),    reinterpret_cast<const void*>(h.OnDestroy),
         reinterpret_cast<const void*>(h.OnCommand),   reinterpret_cast<const void*>(h.OnTimer),
         reinterpret_cast<const void*>(h.OnMouseMove), reinterpret_cast<const void*>(h.OnLeftDown),
-        reinterpret_cast<const void*>(h.OnLeftUp),    reinterpret_cast<const void*>(h.OnIdle)};
+        reinterpret_cast<const void*>(h.OnLeftUp),    reinterpret_cast<const void*>(h.OnKey),
+        reinterpret_cast<const void*>(h.OnIdle)};
     static_assert(sizeof(plat::WindowHandlers) == sizeof(entries), "every entry listed here");
     for (const void* entry : entries)
         EXPECT_NE(entry, nullptr);
@@ -126,6 +128,78 @@ TEST_F(ShellTest, BothWaysOutStopTheHandOverWhileTheRecordsAreStillHeld) {
         EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0) << "the save lets the file go";
         close(probe);
     }
+}
+
+// Enter and Space start a game from the idle screen as 開始 does; the other
+// keys the window tells of start nothing.
+TEST_F(ShellTest, EnterOrSpaceOnTheIdleScreenStartsAGameAsStartDoes) {
+    for (plat::Key key : {plat::Key::Enter, plat::Key::Space}) {
+        fake::AdvanceMs(50);
+        fake::PressKey(key);
+        EXPECT_FALSE(idleMode);
+        EXPECT_EQ(gameState, GameState::Showing);
+        EXPECT_EQ(gameStartTick, fake::Tick());
+        EXPECT_FALSE(fake::MenuEnabled(CmdStart));
+        EXPECT_TRUE(fake::MenuEnabled(CmdFromStart));
+        EXPECT_EQ(fake::TimerPeriod(TimerTick), 100) << "the elapsed time runs";
+        fake::Command(CmdFromStart);
+    }
+    for (plat::Key key : {plat::Key::Left, plat::Key::Right, plat::Key::Up, plat::Key::Down,
+                          plat::Key::Tab, plat::Key::Escape}) {
+        fake::PressKey(key);
+        EXPECT_TRUE(idleMode);
+        EXPECT_EQ(gameState, GameState::Idle);
+    }
+}
+
+// While 開始 is grayed (a game from its first round to its name entry, a block
+// of the research task) the keys start nothing: what runs goes on as it was.
+TEST_F(ShellTest, TheStartKeysDoNothingDuringAGameOrABlock) {
+    const auto pressBoth = [] {
+        fake::PressKey(plat::Key::Enter);
+        fake::PressKey(plat::Key::Space);
+    };
+    fake::Command(CmdStart);
+    const std::uint32_t started = gameStartTick;
+    fake::AdvanceMs(200);
+    const std::uint32_t shown = roundStartTick;
+    pressBoth();
+    EXPECT_EQ(gameState, GameState::Showing);
+    EXPECT_EQ(roundStartTick, shown) << "no new round";
+    while (gameState != GameState::Finished) {
+        PlayRoundCorrectly();
+        pressBoth();
+        if (gameState == GameState::Pause)
+            EndPause();
+    }
+    pressBoth();
+    EXPECT_EQ(gameStartTick, started) << "no new game";
+    EXPECT_EQ(gameState, GameState::Finished);
+    fake::Command(CmdFromStart);
+
+    fake::OnNextDialog([] { fake::PressDialogButton(plat::IdOk); });
+    fake::Command(CmdFlash);
+    ASSERT_FALSE(idleMode);
+    pressBoth();
+    EXPECT_FALSE(idleMode);
+    EXPECT_EQ(gameState, GameState::Idle) << "no game beside the block";
+}
+
+// A dialog over the idle screen takes the keys, so none of them starts a
+// game behind it; once it is closed they do again.
+TEST_F(ShellTest, TheStartKeysDoNothingWhileADialogIsOpen) {
+    for (int command : {CmdOptions, CmdFlash}) {
+        fake::OnNextDialog([] {
+            fake::PressKey(plat::Key::Enter);
+            fake::PressKey(plat::Key::Space);
+            fake::PressDialogButton(plat::IdCancel);
+        });
+        fake::Command(command);
+        EXPECT_TRUE(idleMode);
+        EXPECT_EQ(gameState, GameState::Idle);
+    }
+    fake::PressKey(plat::Key::Enter);
+    EXPECT_FALSE(idleMode);
 }
 
 TEST_F(ShellTest, HelpAndAboutGoToThePlatform) {

@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "game/rounds.h"
+#include "platform/api/dialog.h"
 #include "platform/fake/fake.h"
 #include "records/settings.h"
 #include "resources/menu.h"
@@ -34,11 +35,44 @@ TEST(StatusTexts, CountdownTruncatesTowardZero) {
     EXPECT_EQ(CountdownText(-150, 600), "のこり : -1 / 6");
 }
 
-TEST_F(StatusBarTest, IdleScreenShowsOnlyTheDifficulty) {
-    EXPECT_EQ(fake::StatusText(0), "");
+TEST_F(StatusBarTest, IdleScreenShowsHowToStartAndTheDifficulty) {
+    EXPECT_EQ(fake::StatusText(0), "Enter キーか 訓練 → 開始 でゲームを始めます");
     EXPECT_EQ(fake::StatusText(1), "");
     EXPECT_EQ(fake::StatusText(2), "");
     EXPECT_EQ(fake::StatusText(3), "難易度 : 普通");
+}
+
+// The hint goes as a game starts, leaving pane 0 to the progress marks
+// alone, and comes back with the idle screen however the game ended; a
+// block of the research task has pane 0 for its trials.
+TEST_F(StatusBarTest, TheStartHintGoesWithTheIdleScreenAndComesBackWithIt) {
+    fake::Command(CmdStart);
+    EXPECT_EQ(fake::StatusText(0), "");
+    PlayRoundCorrectly();
+    EXPECT_EQ(fake::StatusText(0), " .");
+    fake::Command(CmdFromStart);
+    EXPECT_EQ(fake::StatusText(0), StartHintText());
+
+    fake::PressKey(plat::Key::Enter);
+    ASSERT_FALSE(idleMode);
+    EXPECT_EQ(fake::StatusText(0), "");
+    while (gameState != GameState::Finished) {
+        PlayRoundCorrectly();
+        if (gameState == GameState::Pause)
+            EndPause();
+    }
+    EXPECT_EQ(fake::StatusText(0), " * * * * * * * * * *") << "kept through the finish";
+    fake::OnNextDialog([] { fake::PressDialogButton(plat::IdOk); });
+    EndPause();
+    ASSERT_TRUE(idleMode);
+    EXPECT_EQ(fake::StatusText(0), StartHintText());
+
+    fake::OnNextDialog([] { fake::PressDialogButton(plat::IdOk); });
+    fake::Command(CmdFlash);
+    ASSERT_FALSE(idleMode);
+    EXPECT_NE(fake::StatusText(0), StartHintText());
+    fake::Command(CmdFromStart);
+    EXPECT_EQ(fake::StatusText(0), StartHintText());
 }
 
 TEST_F(StatusBarTest, CountdownReadsTheTickCountAtEachRefresh) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -38,13 +39,23 @@ struct DialogTemplate {
 
 struct DialogHandlers {
     void (*OnInit)();
-    // A button was pressed or a control changed; Esc and the close box send 2.
+    // A button was pressed or a control changed: an edit control with a limit
+    // tells of every text typed or pasted into it, taken or not. Esc and the
+    // close box send 2.
     void (*OnCommand)(int id);
     // The slider moved.
     void (*OnScroll)();
 };
 
 enum : int { IdOk = 1, IdCancel = 2 };
+
+// What an edit control with a limit left out of the texts typed or pasted into
+// it since it last told its dialog.
+struct EditRefusal {
+    // Characters cp932 has no form for, even folded; each once, in order.
+    std::vector<std::string> refused;
+    bool full = false; // some of it found the field full
+};
 
 // Runs the dialog over the main window until EndDialog, or until the program
 // quits (PostQuit ends it without its handlers); returns its code. No idle
@@ -59,9 +70,13 @@ std::string GetDlgItemText(int id);
 // Puts `utf8` in an edit control, as if typed but past its limit's check, or
 // gives it to a centred text, which breaks its lines as a template's text.
 void SetDlgItemText(int id, const std::string& utf8);
-// The edit control takes at most `bytes` bytes of cp932 text, refuses what
-// cp932 cannot encode, and takes no more than its width shows.
+// The edit control takes at most `bytes` bytes of cp932 text, and no more than
+// its width shows. A character typed or pasted that cp932 lacks goes in folded
+// where it is a Latin letter (é as e, ß as ss, ø as o), else stays out, as
+// does what finds the field full; either way OnCommand(id) follows, and
+// LastEditRefusal(id) tells what stayed out.
 void LimitDlgItemText(int id, int bytes);
+EditRefusal LastEditRefusal(int id);
 
 // A vertical slider with tick marks at (x, y), size in the dialog's pixels,
 // `minimum` at its top end.

@@ -8,6 +8,10 @@
 
 namespace plat {
 
+// The keys the game is told of, pressed on the main window with no Ctrl, Alt
+// or Meta held; the keyboard's repeat of a held key is not told.
+enum class Key { Enter, Space, Left, Right, Up, Down, Tab, Escape };
+
 // Calls up into the game. Board coordinates are pixels of the 639 x 479 board.
 // Fill it by name; an entry left out is never called.
 struct WindowHandlers {
@@ -18,6 +22,9 @@ struct WindowHandlers {
     void (*OnMouseMove)(int x, int y);
     void (*OnLeftDown)(int x, int y);
     void (*OnLeftUp)(int x, int y);
+    // A key pressed on the main window itself: never while a menu or a modal
+    // dialog has the keyboard, since they take it first.
+    void (*OnKey)(Key key);
     // Before every wait of the main loop, but not while a menu or a modal
     // dialog runs a loop of its own, nor while nobody can see the board; its
     // invalidations are held until it returns (see InvalidateRect).

@@ -11,6 +11,7 @@
 #include "platform/api/text.h"
 #include "platform/api/timers.h"
 #include "platform/backend.h"
+#include "platform/field_input.h"
 
 #include <QGuiApplication>
 
@@ -41,6 +42,7 @@ struct DialogState {
     std::map<int, bool> checked;
     std::map<int, std::string> texts;
     std::map<int, int> limits;
+    std::map<int, plat::EditRefusal> refusals;
     int sliderMin = 0, sliderMax = 0, sliderPos = 0;
     bool hasSlider = false;
 };
@@ -87,6 +89,7 @@ struct World {
     std::vector<std::uint32_t> pixelsAtReadWait;
     std::function<void()> script;
     std::function<void()> messageScript;
+    int modals = 0; // dialogs and message boxes open, which take the keyboard
     int dialogs = 0;
     std::string lastCaption;
     DialogState dialog;
@@ -177,16 +180,23 @@ void LeaveFrames(FakeTimer& timer) {
         world.endTimingAtFlush = true;
 }
 
-// UTF-8 characters one by one.
-std::vector<std::string> SplitCharacters(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        out.push_back(text.substr(i, n));
-        i += n;
+// One text typed or pasted at the end of edit control `id`: a field with a
+// limit takes it by the real field's rule and tells its dialog, as that does.
+bool InsertText(int id, const std::string& utf8) {
+    DialogState& d = world.dialog;
+    if (!d.open)
+        return false;
+    const auto limit = d.limits.find(id);
+    if (limit == d.limits.end()) {
+        d.texts[id] += utf8;
+        return true;
     }
-    return out;
+    const int used = plat::Cp932Length(d.texts[id]);
+    const plat::TakenInput took = plat::TakeInput(utf8, used < 0 ? 0 : limit->second - used);
+    d.texts[id] += took.taken;
+    d.refusals[id] = took.left;
+    d.handlers->OnCommand(id);
+    return took.left.refused.empty() && !took.left.full;
 }
 
 } // namespace
@@ -303,6 +313,13 @@ void Release(int x, int y) {
 void Move(int x, int y) {
     if (world.handlers.OnMouseMove)
         world.handlers.OnMouseMove(x, y);
+}
+
+void PressKey(plat::Key key) {
+    if (world.modals > 0 || !world.handlers.OnKey)
+        return;
+    world.handlers.OnKey(key);
+    Flushed();
 }
 
 void Click(int x, int y) {
@@ -436,18 +453,14 @@ void PressDialogButton(int id) {
 }
 
 bool TypeText(int id, const std::string& utf8) {
-    DialogState& d = world.dialog;
-    if (!d.open)
-        return false;
-    auto limit = d.limits.find(id);
-    for (const std::string& ch : SplitCharacters(utf8)) {
-        std::string candidate = d.texts[id] + ch;
-        int length = plat::Cp932Length(candidate);
-        if (length < 0 || (limit != d.limits.end() && length > limit->second))
-            return false;
-        d.texts[id] = candidate;
-    }
-    return true;
+    bool whole = true;
+    for (const std::string& character : plat::SplitCharacters(utf8))
+        whole = InsertText(id, character) && whole;
+    return whole;
+}
+
+bool PasteText(int id, const std::string& utf8) {
+    return InsertText(id, utf8);
 }
 
 void MoveSlider(int position) {
@@ -712,8 +725,10 @@ void ShowMessage(const std::string& text) {
     world.messages.push_back(text);
     std::function<void()> script = std::move(world.messageScript);
     world.messageScript = nullptr;
+    ++world.modals;
     if (script)
         script();
+    --world.modals;
 }
 
 void OpenHelp(const std::string&) {
@@ -729,6 +744,7 @@ int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handle
     d.open = true;
     ++world.dialogs;
     world.lastCaption = Translate(dialogTemplate.context, dialogTemplate.caption);
+    ++world.modals;
     handlers.OnInit();
     std::function<void()> script = std::move(world.script);
     world.script = nullptr;
@@ -737,6 +753,7 @@ int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handle
     if (d.open)
         handlers.OnCommand(IdCancel);
     d.open = false;
+    --world.modals;
     int code = d.code;
     world.dialog = previous;
     return code;
@@ -769,6 +786,10 @@ void SetDlgItemText(int id, const std::string& utf8) {
 void LimitDlgItemText(int id, int bytes) {
     if (world.dialog.open)
         world.dialog.limits[id] = bytes;
+}
+
+EditRefusal LastEditRefusal(int id) {
+    return world.dialog.open ? world.dialog.refusals[id] : EditRefusal{};
 }
 
 void CreateSlider(int, int, int, int, int minimum, int maximum, int position) {

@@ -44,6 +44,9 @@ void Press(int x, int y);
 void Release(int x, int y);
 void Move(int x, int y);
 void Click(int x, int y);
+// A key pressed on the main window; a dialog or message box that is open takes
+// it instead, as on the screen.
+void PressKey(plat::Key key);
 void RunIdle();
 void CloseWindow();
 
@@ -117,8 +120,11 @@ void OnNextDialog(std::function<void()> script);
 int DialogsShown();
 std::string LastDialogCaption();
 void PressDialogButton(int id);
-// Types into an edit control as a player would; false when the field refuses it.
+// Types into an edit control at its end as a player would, one character at a
+// time; false when any of it stayed out (a folded letter goes in).
 bool TypeText(int id, const std::string& utf8);
+// Pastes the whole of `utf8` at the end of an edit control at once.
+bool PasteText(int id, const std::string& utf8);
 void MoveSlider(int position);
 bool DialogButtonChecked(int id);
 int DialogSliderPosition();

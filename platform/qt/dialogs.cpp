@@ -4,6 +4,7 @@
 // character width, a vertical one an eighth of the character height.
 #include "platform/api/dialog.h"
 #include "platform/api/text.h"
+#include "platform/field_input.h"
 #include "platform/font_faces.h"
 #include "platform/qt/qt_backend.h"
 
@@ -23,54 +24,75 @@
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace plat::qt {
 
 namespace {
 
-// The edit field's rule: at most so many cp932 bytes, nothing cp932 cannot
-// encode, and no more than the field's width shows. Like an edit control with
-// a text limit, the field keeps what fits of a paste: the inserted text is cut
-// at a character boundary where the limit is reached.
-class NameValidator : public QValidator {
+// The edit field's rule: at most so many cp932 bytes, folded where cp932
+// lacks a letter (field_input.h), and no more than the field's width shows.
+// Like an edit control with a text limit, the field keeps what fits of a
+// paste: the inserted text is cut at a character boundary where the limit
+// is reached. What stayed out waits, with the news that something was
+// typed, until the field tells its dialog (FieldEdit).
+class LimitValidator : public QValidator {
   public:
-    NameValidator(QLineEdit* edit, int bytes)
+    LimitValidator(QLineEdit* edit, int bytes)
         : QValidator(edit), edit_(edit), bytes_(bytes), accepted_(edit->text()) {}
 
     State validate(QString& input, int& pos) const override {
-        if (Cp932Length(input.toStdString()) < 0)
-            return Invalid;
-        if (!Fits(input)) {
-            // What was inserted lies between the part the accepted text and
-            // the new one share at the front and the part they share at the end.
-            qsizetype front = 0;
-            while (front < input.size() && front < accepted_.size() &&
-                   input[front] == accepted_[front])
-                ++front;
-            qsizetype back = 0;
-            while (back < input.size() - front && back < accepted_.size() - front &&
-                   input[input.size() - 1 - back] == accepted_[accepted_.size() - 1 - back])
-                ++back;
-            const QString head = input.left(front), tail = input.right(back);
-            QString inserted = input.mid(front, input.size() - front - back);
-            while (!inserted.isEmpty() && !Fits(head + inserted + tail))
-                inserted.chop(inserted.back().isLowSurrogate() ? 2 : 1);
-            input = head + inserted + tail;
-            if (!Fits(input))
-                return Invalid;
-            pos = int(head.size() + inserted.size());
-        }
+        if (input == accepted_)
+            return Acceptable;
+        // What was inserted lies between the part the accepted text and the
+        // new one share at the front and the part they share at the end,
+        // neither of which may end inside a surrogate pair.
+        qsizetype front = 0;
+        while (front < input.size() && front < accepted_.size() && input[front] == accepted_[front])
+            ++front;
+        if (front > 0 && input[front - 1].isHighSurrogate())
+            --front;
+        qsizetype back = 0;
+        while (back < input.size() - front && back < accepted_.size() - front &&
+               input[input.size() - 1 - back] == accepted_[accepted_.size() - 1 - back])
+            ++back;
+        if (back > 0 && input[input.size() - back].isLowSurrogate())
+            --back;
+        const QString head = input.left(front), tail = input.right(back);
+        const int used = Cp932Length((head + tail).toStdString());
+        const TakenInput took =
+            TakeInput(input.mid(front, input.size() - front - back).toStdString(),
+                      used < 0 ? 0 : bytes_ - used, [&](const std::string& taken) {
+                          return FitsWidth(head + QString::fromStdString(taken) + tail);
+                      });
+        const QString taken = QString::fromStdString(took.taken);
+        input = head + taken + tail;
+        pos = int(head.size() + taken.size());
         accepted_ = input;
+        AddRefusal(pending_, took.left);
+        typed_ = true;
         return Acceptable;
     }
 
-  private:
-    bool Fits(const QString& text) const {
-        const int length = Cp932Length(text.toStdString());
-        if (length < 0 || length > bytes_)
+    // SetDlgItemText's text, which passes without the rule.
+    void Preset(const QString& text) const { accepted_ = text; }
+
+    // Whether something was typed since the last call; what stayed out of it
+    // goes to `left`.
+    bool TakeNews(EditRefusal& left) const {
+        if (!typed_)
             return false;
+        left = pending_;
+        pending_ = EditRefusal{};
+        typed_ = false;
+        return true;
+    }
+
+  private:
+    bool FitsWidth(const QString& text) const {
         const int room = edit_->contentsRect().width() -
                          2 * edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
         return edit_->fontMetrics().horizontalAdvance(text) <= room;
@@ -79,6 +101,31 @@ class NameValidator : public QValidator {
     QLineEdit* edit_;
     int bytes_;
     mutable QString accepted_; // the text as the field last took it
+    mutable EditRefusal pending_;
+    mutable bool typed_ = false;
+};
+
+// An edit field that tells its dialog of each text typed or pasted into it,
+// once the text is in: the validator runs before the field changes.
+// Platform: the field reports a change after the validator has put its
+// text back, input it refused whole included.
+class FieldEdit : public QLineEdit {
+  public:
+    FieldEdit(std::function<void()> tell, QWidget* parent)
+        : QLineEdit(parent), tell_(std::move(tell)) {
+        connect(this, &QLineEdit::textChanged, this, [this] { PassNewsOn(); });
+    }
+
+    EditRefusal lastRefusal;
+
+  private:
+    void PassNewsOn() {
+        auto* limit = dynamic_cast<const LimitValidator*>(validator());
+        if (limit && limit->TakeNews(lastRefusal))
+            tell_();
+    }
+
+    std::function<void()> tell_;
 };
 
 // The places `paragraph` may break at, as the language has them (Unicode's
@@ -249,7 +296,8 @@ class TemplateDialog : public QDialog {
             break;
         }
         case ControlKind::Edit: {
-            auto* edit = new QLineEdit(this);
+            const int id = c.id;
+            auto* edit = new FieldEdit([this, id] { Command(id); }, this);
             edit->setAlignment(Qt::AlignLeft);
             widget = edit;
             break;
@@ -337,19 +385,31 @@ std::string GetDlgItemText(int id) {
 }
 
 void SetDlgItemText(int id, const std::string& utf8) {
-    if (qt::TemplateDialog* dialog = qt::Current()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
-            edit->setText(QString::fromStdString(utf8));
-        else if (auto* label = qobject_cast<QLabel*>(dialog->Control(id)))
-            qt::SetCentredText(label, QString::fromStdString(utf8));
+    qt::TemplateDialog* dialog = qt::Current();
+    QWidget* control = dialog ? dialog->Control(id) : nullptr;
+    const QString text = QString::fromStdString(utf8);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (auto* limit = dynamic_cast<const qt::LimitValidator*>(edit->validator()))
+            limit->Preset(text);
+        edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        qt::SetCentredText(label, text);
     }
 }
 
 void LimitDlgItemText(int id, int bytes) {
     if (qt::TemplateDialog* dialog = qt::Current()) {
         if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
-            edit->setValidator(new qt::NameValidator(edit, bytes));
+            edit->setValidator(new qt::LimitValidator(edit, bytes));
     }
+}
+
+EditRefusal LastEditRefusal(int id) {
+    if (qt::TemplateDialog* dialog = qt::Current()) {
+        if (auto* edit = dynamic_cast<qt::FieldEdit*>(dialog->Control(id)))
+            return edit->lastRefusal;
+    }
+    return EditRefusal{};
 }
 
 void CreateSlider(int x, int y, int width, int height, int minimum, int maximum, int position) {

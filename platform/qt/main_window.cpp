@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -25,7 +26,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace plat::qt {
 
@@ -49,6 +52,17 @@ QKeySequence KeyFor(MenuKey key) {
     }
     return QKeySequence();
 }
+
+// The game's keys by Qt's.
+struct GameKey {
+    int qtKey;
+    Key key;
+};
+constexpr GameKey GameKeys[] = {
+    {Qt::Key_Return, Key::Enter}, {Qt::Key_Enter, Key::Enter}, {Qt::Key_Space, Key::Space},
+    {Qt::Key_Left, Key::Left},    {Qt::Key_Right, Key::Right}, {Qt::Key_Up, Key::Up},
+    {Qt::Key_Down, Key::Down},    {Qt::Key_Tab, Key::Tab},     {Qt::Key_Escape, Key::Escape},
+};
 
 } // namespace
 
@@ -398,6 +412,26 @@ void MainWindow::BuildMenu(const WindowDesc& desc) {
 QAction* MainWindow::MenuAction(int id) const {
     auto found = actions_.find(id);
     return found == actions_.end() ? nullptr : found->second;
+}
+
+// Platform: no widget of the window takes the keyboard, so its keys come
+// here; an open menu or a modal dialog takes them before the window sees
+// them. A key held down repeats; the game hears of the first press only.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const GameKey* game =
+        std::find_if(std::begin(GameKeys), std::end(GameKeys),
+                     [event](const GameKey& k) { return k.qtKey == event->key(); });
+    if (held || game == std::end(GameKeys)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat() && !QuitPosted() && Handlers().OnKey) {
+        Handlers().OnKey(game->key);
+        board_->Flush(); // what the key drew is on its way before anything else runs
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -143,6 +143,7 @@ class MainWindow : public QMainWindow {
     QAction* MenuAction(int id) const;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

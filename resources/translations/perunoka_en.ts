@@ -515,6 +515,22 @@ in plain roman letters
         <source>殿堂</source>
         <translation>Hall of Fame</translation>
     </message>
+    <message>
+        <source>あと 1 文字</source>
+        <translation>1 character left</translation>
+    </message>
+    <message>
+        <source>あと %1 文字</source>
+        <translation>%1 characters left</translation>
+    </message>
+    <message>
+        <source>「%1」は使えません</source>
+        <translation>“%1” not allowed</translation>
+    </message>
+    <message>
+        <source>これ以上は入りません</source>
+        <translation>The field is full</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>
@@ -580,6 +596,10 @@ in plain roman letters
     <message>
         <source>難易度 : 難しい</source>
         <translation>Level: Hard</translation>
+    </message>
+    <message>
+        <source>Enter キーか 訓練 → 開始 でゲームを始めます</source>
+        <translation>Press Enter, or choose Training → Start, to play</translation>
     </message>
 </context>
 </TS>

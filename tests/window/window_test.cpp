@@ -56,11 +56,13 @@
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
@@ -71,6 +73,7 @@
 #include <QSet>
 #include <QSlider>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextBrowser>
 #include <QTextLayout>
 #include <QTimer>
@@ -348,6 +351,38 @@ std::vector<GameSummary> WidestSummaries() {
     for (BestKnown known : {BestKnown::Reading, BestKnown::Unreadable})
         widest.push_back({true, 99999, 999, 10, 0, LevelNormal, known, -1});
     return widest;
+}
+
+// What a player does to an edit field: a key for each character typed, with
+// the character as its text (as an input method hands one over), a paste
+// through the clipboard with the desktop's key, Backspace, or a click that
+// puts the cursor before character `at`.
+enum class FieldAct { Type, Paste, Backspace, CursorTo };
+void ActOn(QLineEdit* edit, FieldAct act, const QString& text, int at) {
+    switch (act) {
+    case FieldAct::Type: {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        for (qsizetype end = characters.toNextBoundary(); end > 0;
+             end = characters.toNextBoundary()) {
+            const QString character = text.mid(start, end - start);
+            QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, character, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, character, Qt::NoModifier);
+            start = end;
+        }
+        break;
+    }
+    case FieldAct::Paste:
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        break;
+    case FieldAct::Backspace:
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        break;
+    case FieldAct::CursorTo:
+        edit->setCursorPosition(at);
+        break;
+    }
 }
 
 // Runs `look` on the modal window that `open` brings up, then closes it.
@@ -1081,11 +1116,17 @@ class WindowTest : public QObject {
             int pane;
             std::string text;
         } widest[] = {
-            {0, ProgressText(10, 0)},         {0, ProgressText(9, 2)},
-            {1, CountdownText(36000, 36000)}, {1, CountdownText(35900, 36000)},
-            {1, CountdownText(-1000, 36000)}, {1, CountdownText(-10000, 18000)},
-            {2, ElapsedText(9999)},           {3, DifficultyText(LevelEasy)},
-            {3, DifficultyText(LevelNormal)}, {3, DifficultyText(LevelHard)},
+            {0, ProgressText(10, 0)},
+            {0, ProgressText(9, 2)},
+            {1, CountdownText(36000, 36000)},
+            {1, CountdownText(35900, 36000)},
+            {1, CountdownText(-1000, 36000)},
+            {1, CountdownText(-10000, 18000)},
+            {2, ElapsedText(9999)},
+            {3, DifficultyText(LevelEasy)},
+            {3, DifficultyText(LevelNormal)},
+            {3, DifficultyText(LevelHard)},
+            {0, StartHintText()},
         };
         for (const auto& w : widest) {
             const QString text = QString::fromStdString(w.text);
@@ -1098,11 +1139,20 @@ class WindowTest : public QObject {
                                      .arg(room)));
             QVERIFY(metrics.height() <= status->TextArea(w.pane).height());
         }
-        // The texts are the ones of today in Japanese.
+        // The texts are the ones of today in Japanese; the hint names the
+        // menu as the menu bar shows it, in either language.
         if (!InEnglish()) {
             QCOMPARE(CountdownText(35900, 36000), std::string("のこり : 359 / 360"));
             QCOMPARE(ElapsedText(9999), std::string("経過時間 : 9999"));
         }
+        QAction* start = plat::qt::Window()->MenuAction(CmdStart);
+        QString menuPath;
+        for (QAction* menu : Main()->menuBar()->actions())
+            if (menu->menu()->actions().contains(start))
+                menuPath = menu->text() + QString::fromUtf8(" → ") + start->text();
+        menuPath.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        QVERIFY2(QString::fromStdString(StartHintText()).contains(menuPath),
+                 qPrintable(QString::fromStdString(StartHintText()) + " / " + menuPath));
     }
 
     // Every text of the dialogs shows whole inside its control, in the
@@ -1273,6 +1323,71 @@ class WindowTest : public QObject {
             QTest::keySequence(viewer(), close);
             QTRY_VERIFY2(!viewer(), qPrintable(close.toString()));
         }
+    }
+
+    // Enter (either key) and Space start a game from the idle screen as
+    // 開始 does, pressed as a player presses them: through the display's own
+    // path to the window that is active. A held key's repeat, a key with
+    // Ctrl, a key during a game, and the keys an open menu or dialog takes
+    // start none.
+    void enterOrSpaceStartsAGameFromTheIdleScreenOnly() {
+        plat::qt::ClearPostedQuit();
+        QWindow* window = Main()->windowHandle();
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        QAction* start = plat::qt::Window()->MenuAction(CmdStart);
+        const auto idle = [start] {
+            return idleMode && gameState == GameState::Idle && start->isEnabled();
+        };
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QVERIFY(idle());
+            QTest::keyClick(window, key);
+            QVERIFY2(!idleMode && gameState == GameState::Showing && !start->isEnabled(),
+                     qPrintable(QKeySequence(key).toString()));
+            const std::uint32_t started = gameStartTick;
+            QTest::keyClick(window, key);
+            QCOMPARE(gameStartTick, started);
+            ReturnToIdle();
+            ForgetHistory();
+        }
+        QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+        QApplication::sendEvent(Main(), &repeat);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(idle());
+
+        // An open menu takes the keys: the first of them only marks an item.
+        QMenu* help = nullptr;
+        for (QAction* menu : Main()->menuBar()->actions())
+            if (menu->menu()->actions().contains(plat::qt::Window()->MenuAction(CmdHelp)))
+                help = menu->menu();
+        QVERIFY(help);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            help->popup(Main()->mapToGlobal(QPoint(20, 20)));
+            QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(help));
+            QTest::keyClick(window, key);
+            const bool stillIdle = idle();
+            help->close();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QVERIFY2(stillIdle, qPrintable(QKeySequence(key).toString()));
+        }
+
+        // So does a modal dialog over the window.
+        bool idleUnderTheDialog = false;
+        WithModal([] { plat::qt::Window()->MenuAction(CmdOptions)->trigger(); },
+                  [&](QDialog*) {
+                      QTest::keyClick(window, Qt::Key_Return);
+                      QTest::keyClick(window, Qt::Key_Space);
+                      idleUnderTheDialog = idle();
+                  });
+        QVERIFY(idleUnderTheDialog);
+        QVERIFY(idle());
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(!idleMode);
+        ReturnToIdle();
+        ForgetHistory();
     }
 
     // The name prompt breaks its lines between phrases and keeps the example
@@ -1487,36 +1602,113 @@ class WindowTest : public QObject {
                                     .arg(names[i])));
     }
 
-    // The name field keeps what fits of a paste, as an edit control with a
-    // text limit does: cut at a character boundary, full-width characters
-    // counting two bytes; a character typed into a full field is refused.
-    void nameFieldKeepsWhatFitsOfAPaste() {
-        QStringList seen;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            auto* edit = dialog ? dialog->findChild<QLineEdit*>("control430") : nullptr;
-            if (!edit)
+    // The name field as a player types and pastes into it, key by key and
+    // through the clipboard: letters cp932 lacks folded or left out, nothing
+    // past eleven bytes (a paste cut where it fills the field, as an edit
+    // control with a text limit does), and under the field the room left and
+    // a note on what stayed out, gone at the next key.
+    void nameFieldTakesWhatIsTypedAndSaysWhatNot() {
+        using Act = FieldAct;
+        struct Step {
+            Act act;
+            const char* text = "";
+            int at = 0;
+        };
+        const struct {
+            std::vector<Step> steps;
+            const char* field;
+            int room;
+            plat::EditRefusal left;
+        } cases[] = {
+            {{{Act::Type, "José Núñez"}}, "Jose Nunez", 1, {}},
+            {{{Act::Paste, "Åsa Ørsted"}}, "Asa Orsted", 1, {}},
+            {{{Act::Type, "Zoë"}, {Act::Paste, "ก한"}}, "Zoe", 8, {{"ก", "한"}, false}},
+            {{{Act::Type, "abก"}}, "ab", 9, {{"ก"}, false}},
+            {{{Act::Type, "abกc"}}, "abc", 8, {}},
+            {{{Act::Type, "abก"}, {Act::Backspace}}, "a", 10, {}},
+            {{{Act::Type, "Ω😀"}}, "Ω", 9, {{"😀"}, false}},
+            {{{Act::Paste, "ab한cd"}}, "abcd", 7, {{"한"}, false}},
+            {{{Act::Paste, "abcdefghijklmnop"}}, "abcdefghijk", 0, {{}, true}},
+            {{{Act::Type, "abcdefghijk"}, {Act::CursorTo, "", 3}, {Act::Type, "Z"}},
+             "abcdefghijk",
+             0,
+             {{}, true}},
+            {{{Act::Paste, "min "}, {Act::Paste, "ミンミンみみ"}}, "min ミンミ", 1, {{}, true}},
+            {{{Act::Type, "abcdefghij"}, {Act::Type, "ß"}}, "abcdefghij", 1, {{}, true}},
+            // The field shows its whole limit of the widest letters.
+            {{{Act::Type, "WWWWWWWWWWW"}}, "WWWWWWWWWWW", 0, {}},
+            {{{Act::Paste, "@@@@@@@@@@@"}}, "@@@@@@@@@@@", 0, {}},
+        };
+        for (const auto& c : cases) {
+            QString field, room, note;
+            WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
+                auto* edit = dialog->findChild<QLineEdit*>("control430");
+                auto* roomLabel = dialog->findChild<QLabel*>("control414");
+                auto* noteLabel = dialog->findChild<QLabel*>("control415");
+                if (edit && roomLabel && noteLabel) {
+                    for (const Step& step : c.steps)
+                        ActOn(edit, step.act, QString::fromUtf8(step.text), step.at);
+                    field = edit->text();
+                    room = roomLabel->text();
+                    note = noteLabel->text();
+                }
+                static_cast<QDialog*>(dialog)->reject();
+            });
+            const QString steps = QString::fromUtf8(c.steps.back().text);
+            QCOMPARE(field, QString::fromUtf8(c.field));
+            QVERIFY2(room == QString::fromStdString(NameRoomText(c.room)), qPrintable(steps));
+            QVERIFY2(note == QString::fromStdString(NameNoteText(c.left)),
+                     qPrintable(steps + ": " + note));
+        }
+    }
+
+    // The room and the note stand under the name field inside its group, the
+    // widest of them whole: two lines of note, three letters named, and no
+    // Japanese in English.
+    void nameFieldNotesFitUnderIt() {
+        QStringList overflowing, texts;
+        WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
+            auto* group = dialog->findChild<QGroupBox*>("control400");
+            auto* edit = dialog->findChild<QLineEdit*>("control430");
+            auto* room = dialog->findChild<QLabel*>("control414");
+            auto* note = dialog->findChild<QLabel*>("control415");
+            auto* prompt = dialog->findChild<QLabel*>("control413");
+            if (!group || !edit || !room || !note || !prompt) {
+                overflowing << "controls missing";
+                static_cast<QDialog*>(dialog)->reject();
                 return;
-            edit->insert("abcdefghijklmnop");
-            seen << edit->text();
-            edit->setCursorPosition(3);
-            QTest::keyClicks(edit, "Z");
-            seen << edit->text();
-            edit->clear();
-            edit->insert("min ");
-            edit->insert(QString::fromUtf8("ミンミンみみ"));
-            seen << edit->text();
-            edit->clear();
-            edit->insert(QString::fromUtf8("ab한cd"));
-            seen << edit->text();
-            dialog->reject();
+            }
+            const QList<QWidget*> column{edit, room, note, prompt};
+            for (int i = 0; i < column.size(); ++i) {
+                if (!group->geometry().contains(column[i]->geometry()))
+                    overflowing << column[i]->objectName() + " outside the group";
+                if (i > 0 && column[i]->geometry().top() <= column[i - 1]->geometry().bottom())
+                    overflowing << column[i]->objectName() + " over the one above";
+            }
+            const auto look = [&](QLabel* label, int lines) {
+                const QList<LaidOutLine> laidOut = LaidOutLines(label);
+                for (const LaidOutLine& line : laidOut)
+                    if (!line.fits)
+                        overflowing << label->objectName() + ": " + line.text;
+                if (laidOut.size() != lines ||
+                    lines * label->fontMetrics().lineSpacing() > label->contentsRect().height())
+                    overflowing << label->objectName() + ": " + Joined(laidOut);
+                texts << label->text();
+            };
+            look(room, 1); // eleven left, the most
+            ActOn(edit, FieldAct::Paste,
+                  QString::fromUtf8("ก한😀ا"
+                                    "abcdefghijklmnopqrstu"),
+                  0);
+            look(note, 2);
+            look(room, 1);
+            static_cast<QDialog*>(dialog)->reject();
         });
-        NameEntryDialog();
-        QCOMPARE(seen.size(), 4);
-        QCOMPARE(seen[0], QString("abcdefghijk"));
-        QCOMPARE(seen[1], QString("abcdefghijk"));
-        QCOMPARE(seen[2], QString::fromUtf8("min ミンミ")); // 4 + 3 x 2 bytes; a fourth is 12
-        QCOMPARE(seen[3], QString());                       // not in the code page: refused whole
+        QVERIFY2(overflowing.isEmpty(), qPrintable(overflowing.join(QLatin1Char('\n'))));
+        QVERIFY2(texts.size() == 3 && texts[1].contains(QString::fromUtf8("ก한😀…")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        if (InEnglish())
+            QVERIFY2(JapaneseAmong(texts).isEmpty(), qPrintable(JapaneseAmong(texts)));
     }
 
     // The idle hook runs from the main loop only: frames stop while the options

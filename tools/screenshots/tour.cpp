@@ -92,9 +92,10 @@ void Step() {
             return;
         }
         if (auto* edit = dialog->findChild<QLineEdit*>("control430")) {
-            // As wide a name as the field takes: the table narrows it to
-            // keep it clear of the time.
-            QTest::keyClicks(edit, "WWWWWWWWW");
+            // As wide a name as the field takes, which the table narrows to
+            // keep it clear of the time, and a letter more, which the field
+            // refuses with its note.
+            QTest::keyClicks(edit, "WWWWWWWWWWWW");
             Save(dialog, "name-dialog");
             nameSaved = true;
             QTest::mouseClick(dialog->findChild<QPushButton*>("control1"), Qt::LeftButton);
