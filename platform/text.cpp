@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <unordered_map>
@@ -70,6 +71,15 @@ std::string Format(const std::string& pattern, std::initializer_list<std::string
         }
     }
     return text;
+}
+
+std::string ErrorText(int error) {
+    // Platform: qt_error_string gives the C library's words (strerror_r, in
+    // the locale's language where the C library has a translation), but its
+    // own English for the four errors it names itself; Qt's translations have
+    // those under "QIODevice".
+    const QByteArray system = qt_error_string(error).toUtf8();
+    return QCoreApplication::translate("QIODevice", system.constData()).toStdString();
 }
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {
