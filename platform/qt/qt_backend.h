@@ -162,5 +162,8 @@ void InstallSignalHandlers();
 // The end of the stop signals' socket that the event loop reads: readable
 // while a signal waits for it; -1 before the handlers are installed.
 int StopSignalFd();
+// Whether the event loop has taken a stop signal: from then on nothing may
+// wait for the player.
+bool StopSignalArrived();
 
 } // namespace plat::qt
