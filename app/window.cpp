@@ -2,6 +2,7 @@
 // Creation and shutdown of the main window, and what it does with each message.
 #include "app/window.h"
 
+#include "app/file_notices.h"
 #include "app/game_flow.h"
 #include "app/history_window.h"
 #include "app/shell.h"
@@ -39,6 +40,8 @@ constexpr const char* AboutNotice =
     plat::TableText("MainWindow", "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム");
 constexpr const char* HelpFile = "Qp_help.hlp";
 constexpr int HistoryExitWaitMs = 1000;
+// The exit code of a run whose records the save could put nowhere.
+constexpr int RecordsLostExitCode = 2;
 
 void OnDestroy() {
     SaveAndQuit();
@@ -104,25 +107,42 @@ void OnCreate() {
     // screen's pace.
     ResetGame();
     plat::SetTimer(TimerTick, 50);
+    // Before the first game, the player hears that its records will not be
+    // kept, rather than find out at the next start. All is set up by now, so
+    // a stop signal that ends the message shuts down as it would later.
+    const std::string unkeptNotice = UnkeptRecordsNotice(UnkeptRecords());
+    if (!unkeptNotice.empty())
+        plat::ShowMessage(unkeptNotice);
 }
 
 void SaveAndQuit() {
-    if (quitting)
+    if (quitting) {
+        // The window closed under the save's message (a stop signal): the
+        // quit that ends the message keeps the save's exit code.
+        if (quitCode >= 0)
+            plat::PostQuit(quitCode);
         return;
+    }
     LogGameAbandoned();
     // The history's last rows first, so that a copy started once the records
     // are let go finds them in; a disk that does not take them in time costs
     // only those rows.
     plat::FinishBackgroundJobs(HistoryExitWaitMs);
     plat::StopAnsweringLaterStarts(); // before the records file is free
-    SaveRecords();
+    const RecordsSave save = SaveRecords();
     plat::DeleteCanvas();
     DeleteDrawingObjects();
     plat::KillTimer(TimerPhase);
     plat::KillTimer(TimerTick);
     plat::KillTimer(TimerCountdown);
     quitting = true;
-    plat::PostQuit(0);
+    quitCode = save.kind == RecordsSave::Lost ? RecordsLostExitCode : 0;
+    // Told before the quit is posted, which ends every window; stderr has it
+    // already, and after a stop signal only stderr does.
+    const std::string notice = RecordsSaveNotice(save);
+    if (!notice.empty())
+        plat::ShowMessage(notice);
+    plat::PostQuit(quitCode);
 }
 
 void OnMenuCommand(int id) {

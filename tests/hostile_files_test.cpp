@@ -150,6 +150,16 @@ TEST_P(HostileFile, TheRunEndsPromptlyAndKeepsWhatItCan) {
     EXPECT_EQ(gameState, GameState::Pause) << "the game goes on";
     EXPECT_EQ(successCount, 1);
     fake::Command(CmdFromStart);
+    fake::RunIdle();
+    // Records that cannot be kept are told at the start.
+    const bool unkept = recordsPlace && !IsRegular(c.kind);
+    ASSERT_EQ(fake::MessagesShown().size(), unkept ? 1u : 0u);
+    if (unkept) {
+        EXPECT_NE(fake::MessagesShown()[0].find(recordsPlace ? std::string("保存されません")
+                                                             : dir + "/" + c.place),
+                  std::string::npos)
+            << fake::MessagesShown()[0];
+    }
     fake::Command(CmdHistory);
     ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u) << "成績 is filled in";
     const plat::ChartsWindow& shown = fake::ChartsWindowsShown()[0];
