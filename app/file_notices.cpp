@@ -13,6 +13,17 @@ std::string FileReason(int error) {
     return plat::ErrorText(error);
 }
 
+std::string FileReason(const FileTrouble& trouble) {
+    switch (trouble.kind) {
+    case FileTrouble::Folder:
+        return FileReason(EISDIR);
+    case FileTrouble::NotAFile:
+        return FileReason(0);
+    default:
+        return FileReason(trouble.error);
+    }
+}
+
 std::string UnkeptRecordsNotice(const RecordsTrouble& trouble) {
     const std::string reason = FileReason(trouble.error);
     switch (trouble.kind) {
@@ -66,4 +77,19 @@ std::string RecordsSaveNotice(const RecordsSave& save) {
     default:
         return std::string();
     }
+}
+
+std::string UnwrittenHistoryNotice(const std::vector<UnwrittenFile>& files) {
+    std::string lines;
+    for (const UnwrittenFile& file : files) {
+        if (!lines.empty())
+            lines += '\n';
+        lines += plat::Format(plat::Translate("Files", "%1（%2）"),
+                              {file.path, FileReason(file.trouble)});
+    }
+    return plat::Format(
+        plat::Translate("Files",
+                        "次のファイルに成績の記録を書き込めません。今回の記録の一部は残りません。"
+                        "ゲームはこのまま続けられます。\n%1"),
+        {lines});
 }

@@ -229,7 +229,16 @@ void OnLeftUp(int x, int y) {
 
 void OnIdle() {
     // After SaveAndQuit the Canvas is gone; a frame due then is dropped.
-    if (quitting || !framePending || !idleMode)
+    if (quitting || !idleMode)
+        return;
+    // History rows that could not be written are told on the idle screen,
+    // with nothing else open, never while a game or a block runs.
+    if (UnwrittenFilesUntold()) {
+        plat::ShowMessage(UnwrittenHistoryNotice(TakeUntoldUnwrittenFiles()));
+        if (quitting)
+            return; // a stop signal ended the message
+    }
+    if (!framePending)
         return;
     framePending = false;
     DrawIdleFrame();

@@ -91,15 +91,33 @@ bool BeginsWith(int fd, std::string_view header) {
              first[header.size() + 1] == '\n'));
 }
 
+// 0, or the errno of the write that failed. One write but where the disk
+// took only part of the text: the rest then either goes in or says why not.
+int WriteWhole(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += std::size_t(n);
+    }
+    return 0;
+}
+
 bool Append(const char* path, std::string_view header, std::string_view row,
-            std::string_view olderHeader, std::string_view olderRow) {
-    FileTrouble trouble;
+            std::string_view olderHeader, std::string_view olderRow, FileTrouble* troubleOut) {
+    FileTrouble unused;
+    FileTrouble& trouble = troubleOut ? *troubleOut : unused;
     const int fd = OpenHistoryFile(path, O_RDWR | O_APPEND | O_CREAT, trouble);
     if (fd < 0)
         return false;
     struct stat info {};
     bool kept = false;
-    if (fstat(fd, &info) == 0) {
+    if (fstat(fd, &info) != 0) {
+        trouble = {FileTrouble::OpenFailed, errno};
+    } else {
         std::string text;
         if (info.st_size == 0) {
             text.append(header).append("\r\n");
@@ -112,7 +130,12 @@ bool Append(const char* path, std::string_view header, std::string_view row,
         }
         const bool older = info.st_size > 0 && !olderHeader.empty() && BeginsWith(fd, olderHeader);
         text.append(older ? olderRow : row);
-        kept = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
+        int error = WriteWhole(fd, text);
+        if (error == 0 && fsync(fd) != 0)
+            error = errno;
+        kept = error == 0;
+        if (!kept)
+            trouble = {FileTrouble::WriteFailed, error};
     }
     close(fd);
     return kept;
@@ -120,13 +143,15 @@ bool Append(const char* path, std::string_view header, std::string_view row,
 
 } // namespace
 
-bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row) {
-    return Append(path, header, row, {}, {});
+bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
+                      FileTrouble* trouble) {
+    return Append(path, header, row, {}, {}, trouble);
 }
 
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
-                      std::string_view olderHeader, std::string_view olderRow) {
-    return Append(path, header, row, olderHeader, olderRow);
+                      std::string_view olderHeader, std::string_view olderRow,
+                      FileTrouble* trouble) {
+    return Append(path, header, row, olderHeader, olderRow, trouble);
 }
 
 int LastGameInRounds(const char* path) {

@@ -3,6 +3,11 @@
 // goes: the game's hooks and the window around it call these.
 #pragma once
 
+#include "history/history_lines.h"
+
+#include <string>
+#include <vector>
+
 // Start: a new game number, one past the highest the files hold.
 void LogGameStarted();
 // The numbers are on the screen (the display server has shown them).
@@ -25,5 +30,21 @@ int RoundShownMs();
 // What it will give as shown_frames: UnknownShownFrames where the display
 // did not count the screen's frames of both presents.
 int RoundShownFrames();
+
+// A history file that a row of this run could not be written to, and why.
+struct UnwrittenFile {
+    const char* name;    // RoundsFileName or GamesFileName
+    std::string path;    // from the root, as the folder was when it failed
+    FileTrouble trouble; // the first failure
+};
+// Every history file this run could not write a row to, once each, in the
+// order they first failed. Safe on any thread; each is also said on stderr
+// when it first fails.
+std::vector<UnwrittenFile> UnwrittenHistoryFiles();
+// Whether some of them have not been told to the player yet; cheap enough
+// for every turn of the main loop.
+bool UnwrittenFilesUntold();
+// Those not told yet, which from now on count as told.
+std::vector<UnwrittenFile> TakeUntoldUnwrittenFiles();
 
 void ResetTrainingLog();

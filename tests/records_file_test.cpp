@@ -3,6 +3,9 @@
 // rename while the game runs, swapped between the open and the lock, a link
 // re-pointed, a link that leads nowhere yet, a save killed half way, a full
 // disk. The save goes to the file that was locked and harms no other.
+#include "game/game_window.h"
+#include "game/rounds.h"
+#include "history/history_rows.h"
 #include "platform/fake/fake.h"
 #include "records/records_block.h"
 #include "records/settings.h"
@@ -323,6 +326,102 @@ TEST_F(RecordsUnderfoot, AFullDiskTakesTheSaveInPlace) {
     EXPECT_TRUE(fake::MessagesShown().empty()) << "the records are where they belong";
     EXPECT_NE(said.find("written into it in place"), std::string::npos) << said;
     EXPECT_EQ(fake::QuitCode(), 0);
+}
+
+// Two rounds and 最初から, with what the game showed and armed, and the
+// state and timers after each step.
+std::vector<std::string> PlayTwoRoundsAndAbandon() {
+    std::vector<std::string> steps;
+    const auto note = [&steps] {
+        for (const std::string& step : fake::ShownAndArmed())
+            steps.push_back(step);
+        steps.push_back("state " + std::to_string(int(gameState)) + ", phase " +
+                        std::to_string(fake::TimerPeriod(TimerPhase)) + ", tick " +
+                        std::to_string(fake::Tick()));
+        // Nothing of the disk is told while the game runs.
+        fake::RunIdle();
+        steps.push_back(std::to_string(fake::MessagesShown().size()) + " messages");
+    };
+    fake::Command(CmdStart);
+    note();
+    for (int r = 0; r < 2; ++r) {
+        PlayRoundCorrectly();
+        note();
+        EndPause();
+        note();
+    }
+    fake::Command(CmdFromStart);
+    return steps;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The disk fills during a game: its rows are lost, and the game goes on step
+// for step as on a disk with room. The player hears it once, on the idle
+// screen, in either language; 成績 names the files and why; the records
+// still go into their own file.
+TEST_F(RecordsUnderfoot, ADiskThatFillsDuringAGameIsToldOnceOnTheIdleScreen) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system for a full disk needs root";
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    StartProgram();
+    const std::vector<std::string> withRoom = PlayTwoRoundsAndAbandon();
+    fake::RunIdle();
+    ASSERT_TRUE(fake::MessagesShown().empty());
+    const struct {
+        const char* language;
+        const char* told;
+        const char* note;
+    } languages[] = {{"ja", "成績の記録を書き込めません", "に今回の記録を書き込めませんでした"},
+                     {"en", "The training history cannot be written", "could not be written to"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        InLanguage speaking(language.language);
+        ASSERT_TRUE(speaking.Ok());
+        const std::string folder = std::string("small-") + language.language;
+        FullDisk full(folder.c_str());
+        ASSERT_TRUE(full.Mounted()) << std::strerror(errno);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        const std::string here = fs::current_path().string();
+        StartProgram();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PlayTwoRoundsAndAbandon(), withRoom);
+        fake::RunIdle();
+        ASSERT_EQ(fake::MessagesShown().size(), 1u) << "told on the idle screen";
+        const std::string& told = fake::MessagesShown()[0];
+        EXPECT_TRUE(Has(told, language.told)) << told;
+        const std::string reason = std::strerror(ENOSPC);
+        for (const char* name : {RoundsFileName, GamesFileName})
+            EXPECT_TRUE(
+                Has(told, here + "/" + name + (language.language[0] == 'e' ? " (" : "（") + reason))
+                << told;
+        // Once a run, not once a row.
+        fake::Command(CmdStart);
+        PlayRoundCorrectly();
+        fake::Command(CmdFromStart);
+        fake::RunIdle();
+        EXPECT_EQ(fake::MessagesShown().size(), 1u);
+
+        fake::Command(CmdHistory);
+        ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u);
+        int notes = 0;
+        for (const std::string& note : fake::ChartsWindowsShown()[0].notes)
+            notes += Has(note, language.note) && Has(note, reason);
+        EXPECT_EQ(notes, 2);
+
+        currentLevel = LevelHard;
+        fake::Command(CmdExit);
+        const std::string said = testing::internal::GetCapturedStderr();
+        for (const char* name : {RoundsFileName, GamesFileName}) {
+            const std::string line = here + "/" + name + " cannot be written";
+            EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+            EXPECT_TRUE(Has(said, line)) << said;
+        }
+        EXPECT_EQ(ReadFile("qp_data.dat"), DefaultsWithLevel(LevelHard));
+        ASSERT_EQ(chdir(".."), 0);
+    }
 }
 
 } // namespace

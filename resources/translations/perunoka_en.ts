@@ -56,6 +56,16 @@ They were saved to this file instead:
 The records file %1 could not be written (%2), and no file could be made beside it (%3).
 This run&apos;s hall of fame and settings are lost.</translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>次のファイルに成績の記録を書き込めません。今回の記録の一部は残りません。ゲームはこのまま続けられます。
+%1</source>
+        <translation>The training history cannot be written to these files, so some of this run&apos;s history will be missing from them. You can go on playing.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>FlashBlock</name>
@@ -398,6 +408,10 @@ This run&apos;s hall of fame and settings are lost.</translation>
     <message>
         <source>ゲーム</source>
         <translation>Game</translation>
+    </message>
+    <message>
+        <source>%1 に今回の記録を書き込めませんでした: %2。</source>
+        <translation>Some of this run&apos;s history could not be written to %1: %2.</translation>
     </message>
 </context>
 <context>
