@@ -3,6 +3,7 @@
 
 #include "history/history_lines.h"
 #include "history/history_rows.h"
+#include "records/new_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,21 +92,6 @@ bool BeginsWith(int fd, std::string_view header) {
              first[header.size() + 1] == '\n'));
 }
 
-// 0, or the errno of the write that failed. One write but where the disk
-// took only part of the text: the rest then either goes in or says why not.
-int WriteWhole(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += std::size_t(n);
-    }
-    return 0;
-}
-
 bool Append(const char* path, std::string_view header, std::string_view row,
             std::string_view olderHeader, std::string_view olderRow, FileTrouble* troubleOut) {
     FileTrouble unused;
@@ -130,7 +116,9 @@ bool Append(const char* path, std::string_view header, std::string_view row,
         }
         const bool older = info.st_size > 0 && !olderHeader.empty() && BeginsWith(fd, olderHeader);
         text.append(older ? olderRow : row);
-        int error = WriteWhole(fd, text);
+        // One write, but where the disk took only part of the row: the
+        // rest then either goes in or says why not.
+        int error = WriteWhole(fd, text.data(), text.size());
         if (error == 0 && fsync(fd) != 0)
             error = errno;
         kept = error == 0;

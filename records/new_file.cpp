@@ -16,20 +16,6 @@ constexpr const char* NewFileMark = ".saving-";
 constexpr const char* BesideMark = ".conflict-";
 constexpr int MaxLinkHops = 40;
 
-// 0, or the errno of the first write that failed.
-int WriteAll(int fd, const FileBytes& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += std::size_t(n);
-    }
-    return 0;
-}
-
 bool OutOfRoom(int error) {
     return error == ENOSPC || error == EDQUOT;
 }
@@ -47,7 +33,7 @@ int MakeFilled(std::string& name, const FileBytes& content, const FileLook& look
         fchmod(fd, look.mode) != 0)
         error = errno;
     if (error == 0)
-        error = WriteAll(fd, content);
+        error = WriteWhole(fd, content.data(), content.size());
     if (error == 0 && fsync(fd) != 0)
         error = errno;
     if (error != 0) {
@@ -233,4 +219,18 @@ std::string PlaceOfOpenFile(int fd) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int WriteWhole(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += std::size_t(n);
+    }
+    return 0;
 }

@@ -62,3 +62,8 @@ std::string AbsolutePathOf(const std::string& path);
 std::string PlaceOfOpenFile(int fd);
 
 bool SameFile(const struct stat& a, const struct stat& b);
+
+// Writes all `size` bytes at the file's offset (its end, under O_APPEND),
+// going on where the disk took only part: 0, or the errno of the write that
+// failed.
+int WriteWhole(int fd, const void* data, std::size_t size);

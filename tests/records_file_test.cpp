@@ -108,9 +108,7 @@ TEST_F(RecordsUnderfoot, AFileRenamedOverTheNameIsNeverWritten) {
     const Bytes theirs = DefaultsWithLevel(LevelEasy);
     RenameOver("qp_data.dat", theirs);
     currentLevel = LevelHard;
-    testing::internal::CaptureStderr();
-    fake::Command(CmdExit);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ExitAndReadStderr();
     EXPECT_EQ(ReadFile("qp_data.dat"), theirs);
     const std::vector<std::string> beside = FilesStartingWith("qp_data.dat.conflict-");
     ASSERT_EQ(beside.size(), 1u);
@@ -150,9 +148,7 @@ TEST_F(RecordsUnderfoot, ALinkRepointedDuringTheRunLeavesItsNewTargetAlone) {
     fs::remove("qp_data.dat");
     fs::create_symlink("unrelated.bin", "qp_data.dat");
     currentLevel = LevelEasy;
-    testing::internal::CaptureStderr();
-    fake::Command(CmdExit);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ExitAndReadStderr();
     EXPECT_EQ(ReadFile("unrelated.bin"), unrelated);
     EXPECT_EQ(ReadFile("mine.dat"), DefaultsWithLevel(LevelEasy));
     EXPECT_NE(said.find("mine.dat"), std::string::npos) << said;
@@ -235,9 +231,7 @@ TEST_F(RecordsUnderfoot, AFileThatCannotTakeTheSaveGetsAFileBesideIt) {
         StartProgram();
         currentLevel = LevelHard;
         failNextFsync = EIO;
-        testing::internal::CaptureStderr();
-        fake::Command(CmdExit);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = ExitAndReadStderr();
         EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
         const std::vector<std::string> beside = FilesStartingWith("qp_data.dat.conflict-");
         ASSERT_EQ(beside.size(), 1u);
@@ -315,9 +309,7 @@ TEST_F(RecordsUnderfoot, AFullDiskTakesTheSaveInPlace) {
     StartProgram();
     currentLevel = LevelHard;
     soundOn = 1;
-    testing::internal::CaptureStderr();
-    fake::Command(CmdExit);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ExitAndReadStderr();
     const Bytes saved = ReadFile("qp_data.dat");
     ASSERT_EQ(chdir(".."), 0);
     Bytes expected = DefaultsWithLevel(LevelHard);

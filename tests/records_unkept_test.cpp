@@ -135,9 +135,7 @@ TEST_F(RecordsUnkept, APlaceThatCannotBeWrittenIsToldAndNeverWritten) {
 
             currentLevel = LevelEasy;
             InsertRecord(3);
-            testing::internal::CaptureStderr();
-            fake::Command(CmdExit);
-            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string said = ExitAndReadStderr();
             EXPECT_EQ(fake::QuitCode(), 0);
             EXPECT_EQ(fake::MessagesShown().size(), 1u) << "told once, at the start";
             EXPECT_TRUE(Has(said, "nothing was saved: " + named)) << said;
@@ -207,9 +205,7 @@ TEST_F(RecordsUnkept, ASaveForWhichNoNewFileCanBeNamedGoesInPlace) {
         StartProgram();
         currentLevel = LevelHard;
         soundOn = 1;
-        testing::internal::CaptureStderr();
-        fake::Command(CmdExit);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = ExitAndReadStderr();
         Bytes expected = FromHex(DefaultFileHex);
         expected[220] = 1;
         expected[236] = LevelHard;
@@ -244,9 +240,7 @@ TEST_F(RecordsUnkept, AFolderRemovedDuringTheRunLosesTheSaveAndSaysSo) {
         InsertRecord(12);
         ASSERT_EQ(unlink("qp_data.dat"), 0);
         ASSERT_EQ(rmdir(folder.c_str()), 0);
-        testing::internal::CaptureStderr();
-        fake::Command(CmdExit);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = ExitAndReadStderr();
         EXPECT_EQ(fake::QuitCode(), 2);
         ASSERT_EQ(fake::MessagesShown().size(), 1u);
         const std::string& told = fake::MessagesShown()[0];
