@@ -145,11 +145,12 @@ int TryOpenRecordsFile(bool& created, bool& writable, bool& retry) {
         return -1;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        lockedElsewhere = errno == EWOULDBLOCK;
+        const int lockError = errno;
+        lockedElsewhere = lockError == EWOULDBLOCK;
         if (lockedElsewhere)
             lockedPlace = AbsolutePath(path);
         else
-            unkept = {RecordsTrouble::Unopened, errno, AbsolutePathOf(path)};
+            unkept = {RecordsTrouble::Unopened, lockError, AbsolutePathOf(path)};
         close(fd);
         return -1;
     }
