@@ -12,6 +12,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <unordered_map>
 
 namespace plat {
@@ -74,12 +76,23 @@ std::string Format(const std::string& pattern, std::initializer_list<std::string
 }
 
 std::string ErrorText(int error) {
-    // Platform: qt_error_string gives the C library's words (strerror_r, in
-    // the locale's language where the C library has a translation), but its
-    // own English for the four errors it names itself; Qt's translations have
-    // those under "QIODevice".
-    const QByteArray system = qt_error_string(error).toUtf8();
-    return QCoreApplication::translate("QIODevice", system.constData()).toStdString();
+    // Platform: Qt names these four errors itself and has them translated,
+    // under "QIODevice"; the C library names every error, in the locale's
+    // language where it has a translation. Qt's words are taken only where
+    // they are a translation, so that a locale the C library speaks and Qt
+    // does not still gets the C library's.
+    const char* const qtName = error == EACCES   ? "Permission denied"
+                               : error == EMFILE ? "Too many open files"
+                               : error == ENOENT ? "No such file or directory"
+                               : error == ENOSPC ? "No space left on device"
+                                                 : nullptr;
+    if (qtName) {
+        const QString translated = QCoreApplication::translate("QIODevice", qtName);
+        if (translated != QLatin1String(qtName))
+            return translated.toStdString();
+    }
+    char buffer[256];
+    return strerror_r(error, buffer, sizeof buffer);
 }
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {

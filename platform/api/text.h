@@ -32,9 +32,9 @@ std::string Translate(const char* context, const char* source);
 // pattern may put them in another order.
 std::string Format(const std::string& pattern, std::initializer_list<std::string> args);
 
-// The system's words for the errno value `error`, as the C library gives
-// them in the player's locale, or as Qt's own translations have them for the
-// few errors Qt names itself. Safe on any thread.
+// The system's words for the errno value `error`: Qt's translation for the
+// few errors Qt names itself, where it has one; else the C library's, in the
+// player's locale where it has a translation. Safe on any thread.
 std::string ErrorText(int error);
 
 // False, with `out` untouched, when some character has no cp932 form.
