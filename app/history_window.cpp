@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/history_window.h"
 
+#include "app/file_notices.h"
 #include "app/flash_page.h"
 #include "app/history_times.h"
 #include "history/history_rows.h"
@@ -175,12 +176,21 @@ void DescribeHistory(const HistorySummary& summary, int tenthTime, plat::ChartsW
     }
 }
 
+void NoteUnwrittenFiles(const std::vector<UnwrittenFile>& files, plat::ChartsWindow& window) {
+    for (const UnwrittenFile& file : files)
+        window.notes.push_back(
+            plat::Format(plat::Translate("History", "%1 に今回の記録を書き込めませんでした: %2。"),
+                         {file.path, FileReason(file.trouble)}));
+}
+
 void HistoryWindow() {
     // Taken now: the fill runs on another thread and must not read the table.
     const int tenthTime = records.rows[TableRows - 1].time;
     plat::ShowChartsWindow(HistoryWindowFrame(),
                            [tenthTime](plat::ChartsWindow& window, const plat::StopFlag& stopped) {
                                DescribeHistory(ReadHistory(&stopped), tenthTime, window);
+                               // Behind every row given before it: the list is whole.
+                               NoteUnwrittenFiles(UnwrittenHistoryFiles(), window);
                                DescribeFlashPage(ReadFlashSummary(&stopped), window);
                            });
 }

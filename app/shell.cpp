@@ -6,10 +6,12 @@ bool idleMode = true;
 bool framePending = true;
 bool buttonDown = false;
 bool quitting = false;
+int quitCode = -1;
 
 void ResetShell() {
     idleMode = true;
     framePending = true;
     buttonDown = false;
     quitting = false;
+    quitCode = -1;
 }

@@ -2,6 +2,7 @@
 // Creation and shutdown of the main window, and what it does with each message.
 #include "app/window.h"
 
+#include "app/file_notices.h"
 #include "app/game_flow.h"
 #include "app/history_window.h"
 #include "app/shell.h"
@@ -44,6 +45,8 @@ constexpr const char* AboutNotice =
     plat::TableText("MainWindow", "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム");
 constexpr const char* HelpFile = "Qp_help.hlp";
 constexpr int HistoryExitWaitMs = 1000;
+// The exit code of a run whose records the save could put nowhere.
+constexpr int RecordsLostExitCode = 2;
 
 void OnDestroy() {
     SaveAndQuit();
@@ -52,11 +55,13 @@ void OnDestroy() {
 // Every step of the save at exit. The history's last rows first, so that a
 // copy started once the records are let go finds them in; a disk that does
 // not take them in time costs only those rows.
+RecordsSave exitSave; // what SaveAtExit did with the records
+
 void SaveAtExit() {
     LogGameAbandoned();
     plat::FinishBackgroundJobs(HistoryExitWaitMs);
     plat::StopAnsweringLaterStarts(); // before the records file is free
-    SaveRecords();
+    exitSave = SaveRecords();
 }
 
 // The records as a stop signal's watchdog saves them, when a display that
@@ -66,12 +71,13 @@ plat::SaveBytes TakeRecordsBytes() {
     return plat::SaveBytes(block.begin(), block.end());
 }
 
-void WriteRecordsBytes(const plat::SaveBytes& bytes) {
+// The exit code, as SaveAndQuit gives it; stderr has said what was lost.
+int WriteRecordsBytes(const plat::SaveBytes& bytes) {
     BlockBytesArray block{};
     if (bytes.size() != block.size())
-        return;
+        return RecordsLostExitCode;
     std::copy(bytes.begin(), bytes.end(), block.begin());
-    SaveRecordsBytes(block);
+    return SaveRecordsBytes(block).kind == RecordsSave::Lost ? RecordsLostExitCode : 0;
 }
 
 } // namespace
@@ -136,19 +142,37 @@ void OnCreate() {
     // screen's pace.
     ResetGame();
     plat::SetTimer(TimerTick, 50);
+    // Before the first game, the player hears that its records will not be
+    // kept, rather than find out at the next start. All is set up by now, so
+    // a stop signal that ends the message shuts down as it would later.
+    const std::string unkeptNotice = UnkeptRecordsNotice(UnkeptRecords());
+    if (!unkeptNotice.empty())
+        plat::ShowMessage(unkeptNotice);
 }
 
 void SaveAndQuit() {
-    if (quitting)
+    if (quitting) {
+        // The window closed under the save's message (a stop signal): the
+        // quit that ends the message keeps the save's exit code.
+        if (quitCode >= 0)
+            plat::PostQuit(quitCode);
         return;
+    }
     plat::SaveOnce(SaveAtExit);
+    const RecordsSave save = exitSave;
     plat::DeleteCanvas();
     DeleteDrawingObjects();
     plat::KillTimer(TimerPhase);
     plat::KillTimer(TimerTick);
     plat::KillTimer(TimerCountdown);
     quitting = true;
-    plat::PostQuit(0);
+    quitCode = save.kind == RecordsSave::Lost ? RecordsLostExitCode : 0;
+    // Told before the quit is posted, which ends every window; stderr has it
+    // already, and after a stop signal only stderr does.
+    const std::string notice = RecordsSaveNotice(save);
+    if (!notice.empty())
+        plat::ShowMessage(notice);
+    plat::PostQuit(quitCode);
 }
 
 void OnMenuCommand(int id) {
@@ -242,7 +266,16 @@ void OnKey(plat::Key key) {
 
 void OnIdle() {
     // After SaveAndQuit the Canvas is gone; a frame due then is dropped.
-    if (quitting || !framePending || !idleMode)
+    if (quitting || !idleMode)
+        return;
+    // History rows that could not be written are told on the idle screen,
+    // with nothing else open, never while a game or a block runs.
+    if (UnwrittenFilesUntold()) {
+        plat::ShowMessage(UnwrittenHistoryNotice(TakeUntoldUnwrittenFiles()));
+        if (quitting)
+            return; // a stop signal ended the message
+    }
+    if (!framePending)
         return;
     framePending = false;
     DrawIdleFrame();

@@ -3,6 +3,7 @@
 
 #include "history/history_lines.h"
 #include "history/history_rows.h"
+#include "records/new_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,14 +93,17 @@ bool BeginsWith(int fd, std::string_view header) {
 }
 
 bool Append(const char* path, std::string_view header, std::string_view row,
-            std::string_view olderHeader, std::string_view olderRow) {
-    FileTrouble trouble;
+            std::string_view olderHeader, std::string_view olderRow, FileTrouble* troubleOut) {
+    FileTrouble unused;
+    FileTrouble& trouble = troubleOut ? *troubleOut : unused;
     const int fd = OpenHistoryFile(path, O_RDWR | O_APPEND | O_CREAT, trouble);
     if (fd < 0)
         return false;
     struct stat info {};
     bool kept = false;
-    if (fstat(fd, &info) == 0) {
+    if (fstat(fd, &info) != 0) {
+        trouble = {FileTrouble::OpenFailed, errno};
+    } else {
         std::string text;
         if (info.st_size == 0) {
             text.append(header).append("\r\n");
@@ -112,7 +116,14 @@ bool Append(const char* path, std::string_view header, std::string_view row,
         }
         const bool older = info.st_size > 0 && !olderHeader.empty() && BeginsWith(fd, olderHeader);
         text.append(older ? olderRow : row);
-        kept = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
+        // One write, but where the disk took only part of the row: the
+        // rest then either goes in or says why not.
+        int error = WriteWhole(fd, text.data(), text.size());
+        if (error == 0 && fsync(fd) != 0)
+            error = errno;
+        kept = error == 0;
+        if (!kept)
+            trouble = {FileTrouble::WriteFailed, error};
     }
     close(fd);
     return kept;
@@ -120,13 +131,15 @@ bool Append(const char* path, std::string_view header, std::string_view row,
 
 } // namespace
 
-bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row) {
-    return Append(path, header, row, {}, {});
+bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
+                      FileTrouble* trouble) {
+    return Append(path, header, row, {}, {}, trouble);
 }
 
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
-                      std::string_view olderHeader, std::string_view olderRow) {
-    return Append(path, header, row, olderHeader, olderRow);
+                      std::string_view olderHeader, std::string_view olderRow,
+                      FileTrouble* trouble) {
+    return Append(path, header, row, olderHeader, olderRow, trouble);
 }
 
 int LastGameInRounds(const char* path) {

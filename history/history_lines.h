@@ -12,16 +12,17 @@
 // No row comes near it; a longer line is damage, skipped without being kept.
 constexpr std::size_t MaxLineBytes = 4096;
 
-// What kept a history file from being read to its end. `error` is the
-// system's errno where it gave one.
+// What kept a history file from being read to its end, or a row from being
+// written to it. `error` is the system's errno where it gave one.
 struct FileTrouble {
     enum Kind {
-        None,       // read to its end
-        Missing,    // nothing at its name
-        Folder,     // a folder at its name
-        NotAFile,   // a FIFO, a device or a socket at its name
-        OpenFailed, // the system would not open it (no permission, ...)
-        ReadFailed, // a read failed part way; the lines before it were given
+        None,        // read to its end
+        Missing,     // nothing at its name
+        Folder,      // a folder at its name
+        NotAFile,    // a FIFO, a device or a socket at its name
+        OpenFailed,  // the system would not open it (no permission, ...)
+        ReadFailed,  // a read failed part way; the lines before it were given
+        WriteFailed, // a write or its fsync failed (a full disk); nothing was truncated
     };
     Kind kind = None;
     int error = 0;

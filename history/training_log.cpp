@@ -12,7 +12,14 @@
 #include "records/ranking.h"
 #include "records/settings.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -27,20 +34,66 @@ PresentSeen cover;
 // only in background jobs, which run one after another: this is theirs alone.
 int writtenGame = 0;
 
+// The files the background jobs could not write to, and how many of them
+// the thread that draws has told. Never destroyed: a job that a hung disk
+// holds past the end of main may still come to it.
+struct Unwritten {
+    std::mutex lock;
+    std::vector<UnwrittenFile> files;
+    std::size_t told = 0;
+};
+Unwritten& TheUnwritten() {
+    static auto* unwritten = new Unwritten;
+    return *unwritten;
+}
+std::atomic<bool> untold{false};
+
+std::string FolderNow() {
+    char* path = getcwd(nullptr, 0);
+    if (!path)
+        return std::string();
+    std::string folder = path;
+    std::free(path);
+    return folder;
+}
+
+// A background job's row did not go in: kept once per file and run, and
+// said on stderr then, not for every row.
+void NoteUnwritten(const char* name, const FileTrouble& trouble) {
+    Unwritten& unwritten = TheUnwritten();
+    std::lock_guard lock(unwritten.lock);
+    for (const UnwrittenFile& file : unwritten.files)
+        if (std::strcmp(file.name, name) == 0)
+            return;
+    const std::string folder = FolderNow();
+    unwritten.files.push_back({name, folder.empty() ? name : folder + "/" + name, trouble});
+    untold = true;
+    const char* reason = trouble.kind == FileTrouble::Folder     ? std::strerror(EISDIR)
+                         : trouble.kind == FileTrouble::NotAFile ? "not a regular file"
+                                                                 : std::strerror(trouble.error);
+    std::fprintf(stderr,
+                 "perunoka: %s cannot be written (%s); this run's rows are missing from it\n",
+                 unwritten.files.back().path.c_str(), reason);
+}
+
 // The row goes to the disk in the background, so that nothing the player
 // sees or is timed by waits for a slow or hung disk.
 void KeepRound(RoundRow row) {
     plat::RunInBackground([row]() mutable {
         row.game = writtenGame;
-        AppendHistoryRow(RoundsFileName, RoundsHeader, FormatRoundRow(row),
-                         RoundsHeaderWithoutFrames, FormatRoundRow(row, false));
+        FileTrouble trouble;
+        if (!AppendHistoryRow(RoundsFileName, RoundsHeader, FormatRoundRow(row),
+                              RoundsHeaderWithoutFrames, FormatRoundRow(row, false), &trouble))
+            NoteUnwritten(RoundsFileName, trouble);
     });
 }
 
 void KeepGame(GameRow row) {
     plat::RunInBackground([row]() mutable {
         row.game = writtenGame;
-        AppendHistoryRow(GamesFileName, GamesHeader, FormatGameRow(row));
+        FileTrouble trouble;
+        if (!AppendHistoryRow(GamesFileName, GamesHeader, FormatGameRow(row), &trouble))
+            NoteUnwritten(GamesFileName, trouble);
     });
 }
 
@@ -129,7 +182,34 @@ int RoundShownFrames() {
     return ShownFramesBetween(shown, cover);
 }
 
+std::vector<UnwrittenFile> UnwrittenHistoryFiles() {
+    Unwritten& unwritten = TheUnwritten();
+    std::lock_guard lock(unwritten.lock);
+    return unwritten.files;
+}
+
+bool UnwrittenFilesUntold() {
+    return untold.load(std::memory_order_relaxed);
+}
+
+std::vector<UnwrittenFile> TakeUntoldUnwrittenFiles() {
+    Unwritten& unwritten = TheUnwritten();
+    std::lock_guard lock(unwritten.lock);
+    std::vector<UnwrittenFile> files(unwritten.files.begin() + std::ptrdiff_t(unwritten.told),
+                                     unwritten.files.end());
+    unwritten.told = unwritten.files.size();
+    untold = false;
+    return files;
+}
+
 void ResetTrainingLog() {
+    {
+        Unwritten& unwritten = TheUnwritten();
+        std::lock_guard lock(unwritten.lock);
+        unwritten.files.clear();
+        unwritten.told = 0;
+        untold = false;
+    }
     gameUnderWay = false;
     game = GameRow{};
     round = RoundRow{};

@@ -3,7 +3,11 @@
 // goes: the game's hooks and the window around it call these.
 #pragma once
 
+#include "history/history_lines.h"
+
 #include <functional>
+#include <string>
+#include <vector>
 
 // What else a game's start reads of the files as they stand before it: `read`
 // in the start's background job, after the numbering, and `then` once it has
@@ -36,5 +40,21 @@ int RoundShownMs();
 // What it will give as shown_frames: UnknownShownFrames where the display
 // did not count the screen's frames of both presents.
 int RoundShownFrames();
+
+// A history file that a row of this run could not be written to, and why.
+struct UnwrittenFile {
+    const char* name;    // RoundsFileName or GamesFileName
+    std::string path;    // from the root, as the folder was when it failed
+    FileTrouble trouble; // the first failure
+};
+// Every history file this run could not write a row to, once each, in the
+// order they first failed. Safe on any thread; each is also said on stderr
+// when it first fails.
+std::vector<UnwrittenFile> UnwrittenHistoryFiles();
+// Whether some of them have not been told to the player yet; cheap enough
+// for every turn of the main loop.
+bool UnwrittenFilesUntold();
+// Those not told yet, which from now on count as told.
+std::vector<UnwrittenFile> TakeUntoldUnwrittenFiles();
 
 void ResetTrainingLog();

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtGlobal>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <unordered_map>
 
 namespace plat {
@@ -70,6 +73,26 @@ std::string Format(const std::string& pattern, std::initializer_list<std::string
         }
     }
     return text;
+}
+
+std::string ErrorText(int error) {
+    // Platform: Qt names these four errors itself and has them translated,
+    // under "QIODevice"; the C library names every error, in the locale's
+    // language where it has a translation. Qt's words are taken only where
+    // they are a translation, so that a locale the C library speaks and Qt
+    // does not still gets the C library's.
+    const char* const qtName = error == EACCES   ? "Permission denied"
+                               : error == EMFILE ? "Too many open files"
+                               : error == ENOENT ? "No such file or directory"
+                               : error == ENOSPC ? "No space left on device"
+                                                 : nullptr;
+    if (qtName) {
+        const QString translated = QCoreApplication::translate("QIODevice", qtName);
+        if (translated != QLatin1String(qtName))
+            return translated.toStdString();
+    }
+    char buffer[256];
+    return strerror_r(error, buffer, sizeof buffer);
 }
 
 bool Utf8ToCp932(const std::string& utf8, std::string& out) {

@@ -16,20 +16,6 @@ constexpr const char* NewFileMark = ".saving-";
 constexpr const char* BesideMark = ".conflict-";
 constexpr int MaxLinkHops = 40;
 
-// 0, or the errno of the first write that failed.
-int WriteAll(int fd, const FileBytes& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += std::size_t(n);
-    }
-    return 0;
-}
-
 bool OutOfRoom(int error) {
     return error == ENOSPC || error == EDQUOT;
 }
@@ -45,9 +31,9 @@ int MakeFilled(std::string& name, const FileBytes& content, const FileLook& look
     error = 0;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fchown(fd, look.owner, look.group) != 0 ||
         fchmod(fd, look.mode) != 0)
-        error = EACCES; // a new file that cannot be given the look is no room for one
+        error = errno;
     if (error == 0)
-        error = WriteAll(fd, content);
+        error = WriteWhole(fd, content.data(), content.size());
     if (error == 0 && fsync(fd) != 0)
         error = errno;
     if (error != 0) {
@@ -84,10 +70,12 @@ bool IsLeftoverName(const std::string& entry, const std::string& base) {
 // the file system can swap two names, the swap is checked after it and
 // undone when another file had taken the name meanwhile; elsewhere a plain
 // rename follows the check made just before it.
-// `tempGone` tells that nothing is left at `temp`.
+// `tempGone` tells that nothing is left at `temp`; `error` is the errno of a
+// failure.
 NewFile GiveName(const std::string& temp, const std::string& path, const struct stat& replaced,
-                 bool& tempGone) {
+                 bool& tempGone, int& error) {
     tempGone = false;
+    error = 0;
     struct stat now {};
     if (stat(path.c_str(), &now) != 0 || !SameFile(now, replaced))
         return NewFile::NotThere;
@@ -98,18 +86,21 @@ NewFile GiveName(const std::string& temp, const std::string& path, const struct 
         renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
         return NewFile::NotThere;
     }
-    if (errno != EINVAL && errno != ENOSYS)
+    error = errno;
+    if (error != EINVAL && error != ENOSYS)
         return NewFile::Failed;
     tempGone = rename(temp.c_str(), path.c_str()) == 0;
+    error = tempGone ? 0 : errno;
     return tempGone ? NewFile::Done : NewFile::Failed;
 }
 
 } // namespace
 
 NewFile WriteNewFile(const std::string& path, const FileBytes& content, const FileLook& look,
-                     Naming naming, const struct stat* replaced) {
+                     Naming naming, const struct stat* replaced, int* errorOut) {
     std::string temp = path + NewFileMark + "XXXXXX";
-    int error = 0;
+    int unused = 0;
+    int& error = errorOut ? *errorOut : unused;
     const int fd = MakeFilled(temp, content, look, error);
     if (fd < 0)
         return OutOfRoom(error) || error == EACCES || error == EROFS || error == EPERM
@@ -118,12 +109,14 @@ NewFile WriteNewFile(const std::string& path, const FileBytes& content, const Fi
     NewFile result = NewFile::Failed;
     bool tempGone = false;
     if (naming == Naming::Replace && replaced) {
-        result = GiveName(temp, path, *replaced, tempGone);
+        result = GiveName(temp, path, *replaced, tempGone, error);
     } else if (naming == Naming::CreateOnly) {
         // Linked, not renamed: a file that took the name first is kept.
-        result = link(temp.c_str(), path.c_str()) == 0 ? NewFile::Done
-                 : errno == EEXIST                     ? NewFile::Exists
-                                                       : NewFile::Failed;
+        const bool linked = link(temp.c_str(), path.c_str()) == 0;
+        error = linked || errno == EEXIST ? 0 : errno;
+        result = linked ? NewFile::Done : error == 0 ? NewFile::Exists : NewFile::Failed;
+    } else {
+        error = EINVAL;
     }
     // What is left at the temporary name: the new file not taken, the old
     // one swapped out, or the second name of the linked new file.
@@ -133,11 +126,11 @@ NewFile WriteNewFile(const std::string& path, const FileBytes& content, const Fi
     return result;
 }
 
-std::string WriteFileBeside(const std::string& path, const FileBytes& content,
-                            const FileLook& look) {
+std::string WriteFileBeside(const std::string& path, const FileBytes& content, const FileLook& look,
+                            int* errorOut) {
     std::string name = path + BesideMark + "XXXXXX";
-    int error = 0;
-    const int fd = MakeFilled(name, content, look, error);
+    int unused = 0;
+    const int fd = MakeFilled(name, content, look, errorOut ? *errorOut : unused);
     if (fd < 0)
         return std::string();
     close(fd);
@@ -196,6 +189,19 @@ std::string AbsolutePath(const std::string& path) {
     return absolute;
 }
 
+std::string AbsolutePathOf(const std::string& path) {
+    std::string absolute = AbsolutePath(path);
+    if (!absolute.empty() && absolute[0] == '/')
+        return absolute;
+    const std::string folder = AbsolutePath(FolderOf(path));
+    if (folder.empty() || folder[0] != '/')
+        return path;
+    std::string joined = folder;
+    if (joined.back() != '/')
+        joined += '/';
+    return joined + NameIn(path);
+}
+
 std::string PlaceOfOpenFile(int fd) {
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     std::string place(4096, '\0');
@@ -213,4 +219,18 @@ std::string PlaceOfOpenFile(int fd) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int WriteWhole(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += std::size_t(n);
+    }
+    return 0;
 }

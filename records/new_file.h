@@ -35,13 +35,16 @@ enum class Naming {
 // Writes `content` to a new file in `path`'s folder with `look`, and gives
 // it `path`'s name as `naming` says. While it is being written it holds a
 // lock, by which RemoveLeftoverNewFiles tells it from one a kill left behind.
+// `error`, when given, gets the system's errno of a failure (0 for Done,
+// Exists and NotThere).
 NewFile WriteNewFile(const std::string& path, const FileBytes& content, const FileLook& look,
-                     Naming naming, const struct stat* replaced = nullptr);
+                     Naming naming, const struct stat* replaced = nullptr, int* error = nullptr);
 
 // A new file of its own beside `path`, named after it, never replacing
-// anything: `path`.conflict-XXXXXX. Its path, or "" when none could be made.
-std::string WriteFileBeside(const std::string& path, const FileBytes& content,
-                            const FileLook& look);
+// anything: `path`.conflict-XXXXXX. Its path, or "" when none could be made,
+// with the system's errno in `error` when given.
+std::string WriteFileBeside(const std::string& path, const FileBytes& content, const FileLook& look,
+                            int* error = nullptr);
 
 // Removes the new files of WriteNewFile's that a killed process left beside
 // `path`: only ours, by name, owner and lock, never one being written.
@@ -52,7 +55,15 @@ void RemoveLeftoverNewFiles(const std::string& path);
 std::string FollowLinks(const std::string& name);
 // `path` with every link and dot resolved, when it exists; else `path`.
 std::string AbsolutePath(const std::string& path);
+// `path` from the root: resolved where it exists, else its folder resolved
+// and its name put after it; `path` itself when neither can be.
+std::string AbsolutePathOf(const std::string& path);
 // Where the open file `fd` is now, as the kernel names it.
 std::string PlaceOfOpenFile(int fd);
 
 bool SameFile(const struct stat& a, const struct stat& b);
+
+// Writes all `size` bytes at the file's offset (its end, under O_APPEND),
+// going on where the disk took only part: 0, or the errno of the write that
+// failed.
+int WriteWhole(int fd, const void* data, std::size_t size);

@@ -13,6 +13,7 @@
 #include "records/records_block.h"
 #include "records/settings.h"
 #include "resources/menu.h"
+#include "tests/support/read_only.h"
 #include "tests/support/time_zone.h"
 #include "tests/support/world.h"
 
@@ -489,7 +490,8 @@ TEST_F(HistoryGame, NumbersGoOnAfterAKilledGame) {
 }
 
 // Something else than a file where a history file belongs costs its rows
-// only: the game goes on and the records are saved as ever.
+// only: the game goes on and the records are saved as ever. The player hears
+// of each file once, back on the idle screen.
 TEST_F(HistoryGame, AHistoryThatCannotBeWrittenCostsOnlyItsRows) {
     ASSERT_EQ(mkdir(RoundsFileName, 0755), 0);
     ASSERT_EQ(symlink("/dev/full", GamesFileName), 0);
@@ -497,9 +499,19 @@ TEST_F(HistoryGame, AHistoryThatCannotBeWrittenCostsOnlyItsRows) {
     for (int r = 0; r < 4; ++r) {
         PlayRoundCorrectly();
         EndPause();
+        fake::RunIdle();
     }
     EXPECT_EQ(board.boxCount, 2);
+    EXPECT_TRUE(fake::MessagesShown().empty()) << "nothing is told during the game";
     fake::Command(CmdFromStart);
+    fake::RunIdle();
+    fake::RunIdle();
+    ASSERT_EQ(fake::MessagesShown().size(), 1u);
+    EXPECT_EQ(fake::MessagesShown()[0],
+              "次のファイルに成績の記録を書き込めません。今回の記録の一部は残りません。"
+              "ゲームはこのまま続けられます。\n" +
+                  dir + "/qp_rounds.csv（" + std::strerror(EISDIR) + "）\n" + dir +
+                  "/qp_games.csv（普通のファイルではありません）");
     fake::CloseWindow();
     EXPECT_EQ(ReadFile("qp_data.dat").size(), std::size_t(BlockBytes));
     struct stat info {};
@@ -507,6 +519,32 @@ TEST_F(HistoryGame, AHistoryThatCannotBeWrittenCostsOnlyItsRows) {
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_FALSE(AppendHistoryRow(RoundsFileName, RoundsHeader, "x\r\n"));
     EXPECT_FALSE(AppendHistoryRow(GamesFileName, GamesHeader, "x\r\n"));
+}
+
+// Why a row did not go in: what stands at the name, or the system's reason.
+TEST_F(HistoryGame, ARowThatCannotBeWrittenSaysWhy) {
+    ASSERT_EQ(mkdir("folder", 0755), 0);
+    ASSERT_EQ(mkdir("readonly", 0755), 0);
+    WriteFile("readonly/qp_rounds.csv", std::string(RoundsHeader) + "\r\n");
+    ReadOnlyPlace readOnly(dir + "/readonly/qp_rounds.csv");
+    ASSERT_TRUE(readOnly.Made());
+    const struct {
+        const char* path;
+        FileTrouble::Kind kind;
+        int error;
+    } cases[] = {
+        {"folder", FileTrouble::Folder, 0},
+        {"/dev/full", FileTrouble::NotAFile, 0},
+        {"readonly/qp_rounds.csv", FileTrouble::OpenFailed, ReadOnlyPlace::WriteError()},
+        {"gone/qp_rounds.csv", FileTrouble::OpenFailed, ENOENT},
+    };
+    for (const auto& c : cases) {
+        FileTrouble trouble;
+        EXPECT_FALSE(AppendHistoryRow(c.path, RoundsHeader, "x\r\n", &trouble)) << c.path;
+        EXPECT_EQ(trouble.kind, c.kind) << c.path;
+        EXPECT_EQ(trouble.error, c.error) << c.path;
+    }
+    EXPECT_EQ(ReadFile("readonly/qp_rounds.csv"), std::string(RoundsHeader) + "\r\n");
 }
 
 // The game numbers go up to what a row can hold, and stay there.

@@ -150,15 +150,29 @@ TEST_P(HostileFile, TheRunEndsPromptlyAndKeepsWhatItCan) {
     EXPECT_EQ(gameState, GameState::Pause) << "the game goes on";
     EXPECT_EQ(successCount, 1);
     fake::Command(CmdFromStart);
+    fake::RunIdle();
+    // What cannot be kept is told: the records at the start, the history
+    // back on the idle screen.
+    const bool unkept = (recordsPlace || historyPlace) && !IsRegular(c.kind);
+    ASSERT_EQ(fake::MessagesShown().size(), unkept ? 1u : 0u);
+    if (unkept) {
+        EXPECT_NE(fake::MessagesShown()[0].find(recordsPlace ? std::string("保存されません")
+                                                             : dir + "/" + c.place),
+                  std::string::npos)
+            << fake::MessagesShown()[0];
+    }
     fake::Command(CmdHistory);
     ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u) << "成績 is filled in";
     const plat::ChartsWindow& shown = fake::ChartsWindowsShown()[0];
     if (historyPlace && IsRegular(c.kind)) {
         EXPECT_EQ(shown.figures.back().label, "読めなかった行") << "what cannot be read is counted";
     } else if (historyPlace) {
-        ASSERT_EQ(shown.notes.size(), 1u) << "what cannot be read is named";
+        ASSERT_EQ(shown.notes.size(), 2u) << "what cannot be read or written is named";
         EXPECT_NE(shown.notes[0].find(dir + "/" + c.place + " を読めません"), std::string::npos)
             << shown.notes[0];
+        EXPECT_NE(shown.notes[1].find(dir + "/" + c.place + " に今回の記録を書き込めませんでした"),
+                  std::string::npos)
+            << shown.notes[1];
     }
     // A block of the research task, of one trial: its settings saved, its
     // row written.

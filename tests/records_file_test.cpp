@@ -3,6 +3,9 @@
 // rename while the game runs, swapped between the open and the lock, a link
 // re-pointed, a link that leads nowhere yet, a save killed half way, a full
 // disk. The save goes to the file that was locked and harms no other.
+#include "game/game_window.h"
+#include "game/rounds.h"
+#include "history/history_rows.h"
 #include "platform/fake/fake.h"
 #include "records/records_block.h"
 #include "records/settings.h"
@@ -24,12 +27,15 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
 // Each runs once, just before the next call of its kind the program makes.
 std::function<void()> beforeNextLock;
 std::function<void()> beforeNextFsync;
+// The next fsync fails with this errno, as a disk that lost the write does.
+int failNextFsync = 0;
 
 void RunOnce(std::function<void()>& hook) {
     if (hook) {
@@ -52,6 +58,10 @@ extern "C" int flock(int fd, int operation) noexcept {
 extern "C" int fsync(int fd) {
     static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     RunOnce(beforeNextFsync);
+    if (const int error = std::exchange(failNextFsync, 0)) {
+        errno = error;
+        return -1;
+    }
     return real(fd);
 }
 
@@ -64,6 +74,7 @@ class RecordsUnderfoot : public InTempDir {
     void TearDown() override {
         beforeNextLock = nullptr;
         beforeNextFsync = nullptr;
+        failNextFsync = 0;
         InTempDir::TearDown();
     }
 };
@@ -97,14 +108,16 @@ TEST_F(RecordsUnderfoot, AFileRenamedOverTheNameIsNeverWritten) {
     const Bytes theirs = DefaultsWithLevel(LevelEasy);
     RenameOver("qp_data.dat", theirs);
     currentLevel = LevelHard;
-    testing::internal::CaptureStderr();
-    fake::Command(CmdExit);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ExitAndReadStderr();
     EXPECT_EQ(ReadFile("qp_data.dat"), theirs);
     const std::vector<std::string> beside = FilesStartingWith("qp_data.dat.conflict-");
     ASSERT_EQ(beside.size(), 1u);
     EXPECT_EQ(ReadFile(beside[0].c_str()), DefaultsWithLevel(LevelHard));
     EXPECT_NE(said.find(beside[0]), std::string::npos) << said;
+    ASSERT_EQ(fake::MessagesShown().size(), 1u);
+    EXPECT_NE(fake::MessagesShown()[0].find(fs::canonical(beside[0]).string()), std::string::npos)
+        << fake::MessagesShown()[0];
+    EXPECT_EQ(fake::QuitCode(), 0);
 }
 
 // Between the open and the lock, the copy that held the file ended and
@@ -135,12 +148,13 @@ TEST_F(RecordsUnderfoot, ALinkRepointedDuringTheRunLeavesItsNewTargetAlone) {
     fs::remove("qp_data.dat");
     fs::create_symlink("unrelated.bin", "qp_data.dat");
     currentLevel = LevelEasy;
-    testing::internal::CaptureStderr();
-    fake::Command(CmdExit);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = ExitAndReadStderr();
     EXPECT_EQ(ReadFile("unrelated.bin"), unrelated);
     EXPECT_EQ(ReadFile("mine.dat"), DefaultsWithLevel(LevelEasy));
     EXPECT_NE(said.find("mine.dat"), std::string::npos) << said;
+    ASSERT_EQ(fake::MessagesShown().size(), 1u);
+    EXPECT_NE(fake::MessagesShown()[0].find(fs::canonical("mine.dat").string()), std::string::npos)
+        << fake::MessagesShown()[0];
 }
 
 // A link to a file that does not exist yet gets it, as a missing file would.
@@ -195,6 +209,47 @@ TEST_F(RecordsUnderfoot, ASaveUnderWayHoldsItsNewFileLocked) {
     EXPECT_TRUE(FilesStartingWith("qp_data.dat.").empty());
 }
 
+// The file takes the block but the disk loses it (its fsync fails): the old
+// bytes are put back, a file of its own beside it keeps the results, and the
+// player is told where, of which file and why, in either language.
+TEST_F(RecordsUnderfoot, AFileThatCannotTakeTheSaveGetsAFileBesideIt) {
+    const struct {
+        const char* language;
+        const char* said;
+    } languages[] = {{"ja", "記録は代わりに次のファイルに保存しました"},
+                     {"en", "They were saved to this file instead"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        InLanguage speaking(language.language);
+        ASSERT_TRUE(speaking.Ok());
+        for (const std::string& name : FilesStartingWith("qp_data.dat"))
+            fs::remove(name);
+        fs::remove("backup.dat");
+        WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+        // A second name: the save goes in place.
+        fs::create_hard_link("qp_data.dat", "backup.dat");
+        StartProgram();
+        currentLevel = LevelHard;
+        failNextFsync = EIO;
+        const std::string said = ExitAndReadStderr();
+        EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
+        const std::vector<std::string> beside = FilesStartingWith("qp_data.dat.conflict-");
+        ASSERT_EQ(beside.size(), 1u);
+        EXPECT_EQ(ReadFile(beside[0].c_str()), DefaultsWithLevel(LevelHard));
+        const std::string file = fs::canonical("qp_data.dat").string();
+        const std::string place = fs::canonical(beside[0]).string();
+        ASSERT_EQ(fake::MessagesShown().size(), 1u);
+        const std::string& told = fake::MessagesShown()[0];
+        EXPECT_NE(told.find(file), std::string::npos) << told;
+        EXPECT_NE(told.find(place), std::string::npos) << told;
+        EXPECT_NE(told.find(std::strerror(EIO)), std::string::npos) << told;
+        EXPECT_NE(told.find(language.said), std::string::npos) << told;
+        EXPECT_NE(said.find("could not be saved to " + file), std::string::npos) << said;
+        EXPECT_NE(said.find(place), std::string::npos) << said;
+        EXPECT_EQ(fake::QuitCode(), 0) << "the records are kept";
+    }
+}
+
 // A file far longer than the block, mostly holes: written in place, so its
 // tail is neither read into memory nor filled in.
 TEST_F(RecordsUnderfoot, AHugeSparseFileKeepsItsLengthAndItsHoles) {
@@ -215,35 +270,150 @@ TEST_F(RecordsUnderfoot, AHugeSparseFileKeepsItsLengthAndItsHoles) {
     EXPECT_EQ(head, DefaultsWithLevel(LevelEasy));
 }
 
+// A small file system at `folder`, with the records file and then filled to
+// its last byte: a full disk.
+class FullDisk {
+  public:
+    explicit FullDisk(const char* folder) : folder_(folder) {
+        fs::create_directory(folder_);
+        mounted_ = mount("tmpfs", folder, "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_)
+            return;
+        WriteFile((folder_ + "/qp_data.dat").c_str(), FromHex(DefaultFileHex));
+        std::ofstream filler(folder_ + "/filler", std::ios::binary);
+        const std::string chunk(4096, 'f');
+        while (filler.write(chunk.data(), std::streamsize(chunk.size())) && filler.flush()) {
+        }
+    }
+    ~FullDisk() {
+        if (mounted_)
+            umount2(folder_.c_str(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+
+  private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
 // A disk with no room for a new file still has room for the 240 bytes the
 // file already holds: the save goes in place rather than being lost.
 TEST_F(RecordsUnderfoot, AFullDiskTakesTheSaveInPlace) {
     if (geteuid() != 0)
         GTEST_SKIP() << "mounting a small file system for a full disk needs root";
-    fs::create_directory("small");
-    if (mount("tmpfs", "small", "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "could not mount a tmpfs: " << std::strerror(errno);
-    struct Unmount {
-        ~Unmount() { umount2("small", MNT_DETACH); }
-    } unmount;
-    WriteFile("small/qp_data.dat", FromHex(DefaultFileHex));
-    {
-        // Fill what is left of it.
-        std::ofstream filler("small/filler", std::ios::binary);
-        const std::string chunk(4096, 'f');
-        while (filler.write(chunk.data(), std::streamsize(chunk.size())) && filler.flush()) {
-        }
-    }
+    FullDisk full("small");
+    ASSERT_TRUE(full.Mounted()) << std::strerror(errno);
     ASSERT_EQ(chdir("small"), 0);
     StartProgram();
     currentLevel = LevelHard;
     soundOn = 1;
-    fake::Command(CmdExit);
+    const std::string said = ExitAndReadStderr();
     const Bytes saved = ReadFile("qp_data.dat");
     ASSERT_EQ(chdir(".."), 0);
     Bytes expected = DefaultsWithLevel(LevelHard);
     expected[220] = 1;
     EXPECT_EQ(saved, expected);
+    EXPECT_TRUE(fake::MessagesShown().empty()) << "the records are where they belong";
+    EXPECT_NE(said.find("written into it in place"), std::string::npos) << said;
+    EXPECT_EQ(fake::QuitCode(), 0);
+}
+
+// Two rounds and 最初から, with what the game showed and armed, and the
+// state and timers after each step.
+std::vector<std::string> PlayTwoRoundsAndAbandon() {
+    std::vector<std::string> steps;
+    const auto note = [&steps] {
+        for (const std::string& step : fake::ShownAndArmed())
+            steps.push_back(step);
+        steps.push_back("state " + std::to_string(int(gameState)) + ", phase " +
+                        std::to_string(fake::TimerPeriod(TimerPhase)) + ", tick " +
+                        std::to_string(fake::Tick()));
+        // Nothing of the disk is told while the game runs.
+        fake::RunIdle();
+        steps.push_back(std::to_string(fake::MessagesShown().size()) + " messages");
+    };
+    fake::Command(CmdStart);
+    note();
+    for (int r = 0; r < 2; ++r) {
+        PlayRoundCorrectly();
+        note();
+        EndPause();
+        note();
+    }
+    fake::Command(CmdFromStart);
+    return steps;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The disk fills during a game: its rows are lost, and the game goes on step
+// for step as on a disk with room. The player hears it once, on the idle
+// screen, in either language; 成績 names the files and why; the records
+// still go into their own file.
+TEST_F(RecordsUnderfoot, ADiskThatFillsDuringAGameIsToldOnceOnTheIdleScreen) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system for a full disk needs root";
+    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
+    StartProgram();
+    const std::vector<std::string> withRoom = PlayTwoRoundsAndAbandon();
+    fake::RunIdle();
+    ASSERT_TRUE(fake::MessagesShown().empty());
+    const struct {
+        const char* language;
+        const char* told;
+        const char* note;
+    } languages[] = {{"ja", "成績の記録を書き込めません", "に今回の記録を書き込めませんでした"},
+                     {"en", "The training history cannot be written", "could not be written to"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        InLanguage speaking(language.language);
+        ASSERT_TRUE(speaking.Ok());
+        const std::string folder = std::string("small-") + language.language;
+        FullDisk full(folder.c_str());
+        ASSERT_TRUE(full.Mounted()) << std::strerror(errno);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        const std::string here = fs::current_path().string();
+        StartProgram();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PlayTwoRoundsAndAbandon(), withRoom);
+        fake::RunIdle();
+        ASSERT_EQ(fake::MessagesShown().size(), 1u) << "told on the idle screen";
+        const std::string& told = fake::MessagesShown()[0];
+        EXPECT_TRUE(Has(told, language.told)) << told;
+        const std::string reason = std::strerror(ENOSPC);
+        for (const char* name : {RoundsFileName, GamesFileName})
+            EXPECT_TRUE(
+                Has(told, here + "/" + name + (language.language[0] == 'e' ? " (" : "（") + reason))
+                << told;
+        // Once a run, not once a row.
+        fake::Command(CmdStart);
+        PlayRoundCorrectly();
+        fake::Command(CmdFromStart);
+        fake::RunIdle();
+        EXPECT_EQ(fake::MessagesShown().size(), 1u);
+
+        fake::Command(CmdHistory);
+        ASSERT_EQ(fake::ChartsWindowsShown().size(), 1u);
+        int notes = 0;
+        for (const std::string& note : fake::ChartsWindowsShown()[0].notes)
+            notes += Has(note, language.note) && Has(note, reason);
+        EXPECT_EQ(notes, 2);
+
+        currentLevel = LevelHard;
+        fake::Command(CmdExit);
+        const std::string said = testing::internal::GetCapturedStderr();
+        for (const char* name : {RoundsFileName, GamesFileName}) {
+            const std::string line = here + "/" + name + " cannot be written";
+            EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+            EXPECT_TRUE(Has(said, line)) << said;
+        }
+        EXPECT_EQ(ReadFile("qp_data.dat"), DefaultsWithLevel(LevelHard));
+        ASSERT_EQ(chdir(".."), 0);
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The records file and the ranking: the 240-byte layout byte for byte, files
-// that are short, long, locked or not files at all, the settings across a
-// restart, and where a finished time lands in the table.
+// that are short, long or locked, the settings across a restart, and where a
+// finished time lands in the table.
 #include "app/shell.h"
 #include "app/window.h"
 #include "game/rounds.h"
@@ -20,7 +20,9 @@
 
 #include <ostream>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -105,14 +107,6 @@ TEST_F(RecordsFileTest, StoredValuesOutsideTheirRangeAreReadSafely) {
     EXPECT_EQ(displayMs, 600);
 }
 
-TEST_F(RecordsFileTest, SomethingThatIsNotAFileIsIgnored) {
-    std::filesystem::create_directory("qp_data.dat");
-    StartProgram();
-    EXPECT_EQ(records.rows[0].time, 297);
-    fake::Command(CmdExit);
-    EXPECT_TRUE(std::filesystem::is_directory("qp_data.dat"));
-}
-
 // Another copy holds the file and did not answer this start: the player is
 // told, and this copy leaves at once without touching the file, rather than
 // play on a table that would not be kept.
@@ -191,19 +185,6 @@ TEST_F(RecordsFileTest, CopyThatFoundTheFileLockedIsClosedWithoutASave) {
     close(other);
 }
 
-TEST_F(RecordsFileTest, ReadOnlyFileIsIgnored) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
-    Bytes file = FromHex(DefaultFileHex);
-    file[236] = 3;
-    WriteFile("qp_data.dat", file);
-    std::filesystem::permissions("qp_data.dat", std::filesystem::perms::owner_read);
-    StartProgram();
-    EXPECT_EQ(currentLevel, LevelNormal);
-    fake::Command(CmdExit);
-    EXPECT_EQ(ReadFile("qp_data.dat"), file);
-}
-
 // Files may grow no larger than `bytes` while it lives: a disk that is full.
 class FileSizeLimit {
   public:
@@ -228,6 +209,8 @@ int FilesInFolder() {
                              std::filesystem::directory_iterator()));
 }
 
+// The file cannot be made: the player plays on the defaults, told that
+// nothing will be kept.
 TEST_F(RecordsFileTest, FullDiskAtTheFirstRunLeavesNoFileAndNoHalfFile) {
     {
         FileSizeLimit full(100);
@@ -235,10 +218,17 @@ TEST_F(RecordsFileTest, FullDiskAtTheFirstRunLeavesNoFileAndNoHalfFile) {
     }
     EXPECT_EQ(FilesInFolder(), 0);
     EXPECT_EQ(records.rows[0].time, 297);
+    ASSERT_EQ(fake::MessagesShown().size(), 1u);
+    EXPECT_NE(fake::MessagesShown()[0].find("を作れません（" + std::string(std::strerror(EFBIG))),
+              std::string::npos)
+        << fake::MessagesShown()[0];
     fake::Command(CmdExit);
     EXPECT_EQ(FilesInFolder(), 0) << "nothing written at exit either";
 }
 
+// No new file, no room for the block in place (the write stops part way),
+// no file beside it: the file keeps its old bytes, not half of the new
+// ones, and the player hears that the records are lost.
 TEST_F(RecordsFileTest, FullDiskAtExitLeavesTheOldFileWhole) {
     WriteFile("qp_data.dat", FromHex(DefaultFileHex));
     StartProgram();
@@ -250,14 +240,10 @@ TEST_F(RecordsFileTest, FullDiskAtExitLeavesTheOldFileWhole) {
     }
     EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
     EXPECT_EQ(FilesInFolder(), 1);
-}
-
-TEST_F(RecordsFileTest, DeviceStandingForTheFileIsIgnored) {
-    std::filesystem::create_symlink("/dev/zero", "qp_data.dat");
-    StartProgram();
-    EXPECT_EQ(records.rows[0].time, 297) << "not 240 zero bytes";
-    fake::Command(CmdExit);
-    EXPECT_TRUE(std::filesystem::is_symlink("qp_data.dat"));
+    EXPECT_EQ(fake::QuitCode(), 2);
+    ASSERT_EQ(fake::MessagesShown().size(), 1u);
+    EXPECT_NE(fake::MessagesShown()[0].find("失われました"), std::string::npos);
+    EXPECT_NE(fake::MessagesShown()[0].find(std::strerror(EFBIG)), std::string::npos);
 }
 
 TEST_F(RecordsFileTest, SaveKeepsTheFilesPermissions) {

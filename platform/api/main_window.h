@@ -109,7 +109,10 @@ void CreateStatusBar(const int* rightEdges, int panes);
 void SetStatusText(int pane, const std::string& text);
 
 void ShowAbout(const std::string& appText, const std::string& notice);
-// A modal message box with one OK button, over the main window.
+// A modal message box with one OK button, over the main window. Shows
+// nothing once a stop signal has come or the display has gone, since nobody
+// may be there to answer it: what must be heard then goes to stderr too. A
+// stop signal while it is open ends it (see PostQuit).
 void ShowMessage(const std::string& text);
 // Opens the help file at its contents page: the version in the player's
 // language where there is one ("Qp_help_en.hlp" beside "Qp_help.hlp"), else

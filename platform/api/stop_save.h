@@ -3,7 +3,7 @@
 // draws: a stop signal (SIGTERM, SIGINT, SIGHUP) that the event loop has not
 // answered with a save within a second is answered by a watchdog on a thread
 // of its own, which writes the bytes last taken from the game and ends the
-// program with 0. The save happens once, by one writer.
+// program with the code the write gives (0 once the records are kept). The save happens once, by one writer.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,10 @@ struct StopSave {
     // before every event it handles and before every flush of the board, so
     // never in the middle of a change the game makes within one handler.
     SaveBytes (*take)();
-    // Writes bytes taken before, as the save does. Runs at most once, on the
-    // watchdog's thread, in place of the save on the thread that draws.
-    void (*write)(const SaveBytes& bytes);
+    // Writes bytes taken before, as the save does, and gives the exit code.
+    // Runs at most once, on the watchdog's thread, in place of the save on
+    // the thread that draws.
+    int (*write)(const SaveBytes& bytes);
 };
 
 // The creation handler, once what a save writes has been read.

@@ -32,6 +32,11 @@ std::string Translate(const char* context, const char* source);
 // pattern may put them in another order.
 std::string Format(const std::string& pattern, std::initializer_list<std::string> args);
 
+// The system's words for the errno value `error`: Qt's translation for the
+// few errors Qt names itself, where it has one; else the C library's, in the
+// player's locale where it has a translation. Safe on any thread.
+std::string ErrorText(int error);
+
 // False, with `out` untouched, when some character has no cp932 form.
 bool Utf8ToCp932(const std::string& utf8, std::string& out);
 // Bytes that are not valid cp932 come out as U+FFFD.

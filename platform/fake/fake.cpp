@@ -13,7 +13,9 @@
 #include "platform/backend.h"
 #include "platform/field_input.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +216,27 @@ void Init(int argc, char** argv) {
 void Reset() {
     plat::DeleteCanvas();
     world = World{};
+}
+
+bool UseLanguage(const char* language) {
+    static QTranslator* translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    if (std::string(language) == "ja")
+        return true;
+    translator = new QTranslator;
+    if (!translator->load(QStringLiteral("perunoka_%1").arg(QString::fromUtf8(language)),
+                          QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/translations"))) {
+        delete translator;
+        translator = nullptr;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 void Start(const plat::WindowDesc& desc, const plat::WindowHandlers& handlers) {

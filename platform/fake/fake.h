@@ -20,6 +20,10 @@ namespace fake {
 void Init(int argc, char** argv);
 // Back to a fresh world: no timers, empty recorders, the clock near 2^32.
 void Reset();
+// The game's texts from now on in `language`, from translations/perunoka_<language>.qm
+// beside the test program; "ja" for its own Japanese, as at the start. False
+// when that translation is not there.
+bool UseLanguage(const char* language);
 // Registers the window (menu and handlers) and runs OnCreate.
 void Start(const plat::WindowDesc& desc, const plat::WindowHandlers& handlers);
 // Device pixels per board pixel for the next Canvas.

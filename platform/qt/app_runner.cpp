@@ -210,9 +210,19 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
 }
 
 void ShowMessage(const std::string& text) {
+    // After a stop signal nobody may be there to answer, and the program must
+    // end; with the display gone nothing can be shown.
+    if (qt::displayGone || qt::StopSignalArrived())
+        return;
     const QString title =
         qt::Window() ? qt::Window()->windowTitle() : QApplication::applicationName();
-    QMessageBox::warning(qt::Window(), title, QString::fromStdString(text));
+    QMessageBox box(QMessageBox::Warning, title, QString::fromStdString(text), QMessageBox::Ok,
+                    qt::Window());
+    box.setObjectName(QStringLiteral("message"));
+    // Paths in it can be selected and copied.
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 void PostQuit(int code) {

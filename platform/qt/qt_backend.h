@@ -165,6 +165,9 @@ void InstallSignalHandlers();
 // The end of the stop signals' socket that the event loop reads: readable
 // while a signal waits for it; -1 before the handlers are installed.
 int StopSignalFd();
+// Whether the event loop has taken a stop signal: from then on nothing may
+// wait for the player.
+bool StopSignalArrived();
 
 // The stop signal's watchdog (stop_save.cpp): started with the signal
 // handlers, woken by the handler (async-signal-safe).

@@ -21,6 +21,7 @@ namespace plat::qt {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+bool stopArrived = false;
 
 // The interrupted code may be about to read errno; the write must not change it.
 void OnSignal(int) {
@@ -38,6 +39,10 @@ int StopSignalFd() {
     return signalPipe[1];
 }
 
+bool StopSignalArrived() {
+    return stopArrived;
+}
+
 void InstallSignalHandlers() {
     if (signalPipe[0] >= 0)
         return; // installed already
@@ -52,6 +57,7 @@ void InstallSignalHandlers() {
         char buffer[16];
         while (read(signalPipe[1], buffer, sizeof buffer) > 0) {
         }
+        stopArrived = true;
         if (Window() && !QuitPosted())
             Window()->close();
         // A stop always ends the program, also where closing the window did

@@ -59,8 +59,8 @@ Watch& TheWatch() {
 // The signal handler writes a byte to [1]; the watchdog reads [0].
 int wakeUp[2] = {-1, -1};
 
-[[noreturn]] void EndProgram() {
-    std::_Exit(0);
+[[noreturn]] void EndProgram(int code) {
+    std::_Exit(code);
 }
 
 void RunWatchdog() {
@@ -83,15 +83,13 @@ void RunWatchdog() {
         // The history rows under way first, as the save at exit has them,
         // rather than cut off in the middle of a line.
         FinishBackgroundJobs(BackgroundJobsWaitMs);
-        if (taken)
-            watch.hooks.write(bytes);
-        EndProgram();
+        EndProgram(taken ? watch.hooks.write(bytes) : 0);
     }
     // A save begun by the event loop is waited for, however long the disk takes.
     watch.changed.wait(lock, [&] { return watch.save == Save::Done; });
     lock.unlock();
     std::this_thread::sleep_for(EndAfterSaveWait);
-    EndProgram();
+    EndProgram(0);
 }
 
 // Takes the bytes before every event the thread that draws handles.

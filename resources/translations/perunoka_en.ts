@@ -16,6 +16,65 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <source>普通のファイルではありません</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>記録ファイル %1 に書き込めません（%2）。
+殿堂入りの表と設定は読み込みましたが、今回の記録と設定の変更は保存されません。</source>
+        <translation>The records file %1 cannot be written (%2).
+Its hall of fame and settings have been read, but this run&apos;s records and changes to the settings will not be kept.</translation>
+    </message>
+    <message>
+        <source>記録ファイル %1 を開けません（%2）。
+初期の殿堂入りの表と設定で遊べますが、今回の記録と設定は保存されません。</source>
+        <translation>The records file %1 cannot be opened (%2).
+You can play with the initial hall of fame and settings, but this run&apos;s records and settings will not be kept.</translation>
+    </message>
+    <message>
+        <source>記録ファイル %1 を作れません（%2）。
+初期の殿堂入りの表と設定で遊べますが、今回の記録と設定は保存されません。</source>
+        <translation>The records file %1 cannot be created (%2).
+You can play with the initial hall of fame and settings, but this run&apos;s records and settings will not be kept.</translation>
+    </message>
+    <message>
+        <source>qp_data.dat は、起動したときに開いた記録ファイルをもう指していません。
+記録はそのファイルに保存しました。いまの場所:
+%1</source>
+        <translation>qp_data.dat no longer leads to the records file opened at start.
+The records were saved to that file, which is now at:
+%1</translation>
+    </message>
+    <message>
+        <source>記録ファイル %1 に保存できませんでした（%2）。
+記録は代わりに次のファイルに保存しました:
+%3</source>
+        <translation>The records could not be saved to the records file %1 (%2).
+They were saved to this file instead:
+%3</translation>
+    </message>
+    <message>
+        <source>記録を保存できませんでした。
+記録ファイル %1 に書き込めず（%2）、そばに別のファイルも作れませんでした（%3）。
+今回の殿堂入りの表と設定は失われました。</source>
+        <translation>The records could not be saved.
+The records file %1 could not be written (%2), and no file could be made beside it (%3).
+This run&apos;s hall of fame and settings are lost.</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>次のファイルに成績の記録を書き込めません。今回の記録の一部は残りません。ゲームはこのまま続けられます。
+%1</source>
+        <translation>The training history cannot be written to these files, so some of this run&apos;s history will be missing from them. You can go on playing.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>FlashBlock</name>
     <message>
         <source>試行 : %1 / %2</source>
@@ -419,6 +478,10 @@
     <message>
         <source>ゲーム</source>
         <translation>Game</translation>
+    </message>
+    <message>
+        <source>%1 に今回の記録を書き込めませんでした: %2。</source>
+        <translation>Some of this run&apos;s history could not be written to %1: %2.</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,10 @@
 
 #include "app/window.h"
 #include "platform/fake/fake.h"
+#include "resources/menu.h"
 #include "tests/support/reset_world.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
@@ -74,4 +77,11 @@ inline void WriteFile(const char* path, const Bytes& bytes) {
 inline void StartProgram() {
     ResetWorld();
     fake::Start(MainWindowDesc(), MainWindowHandlers());
+}
+
+// Exits as the menu item does; what the program said on stderr meanwhile.
+inline std::string ExitAndReadStderr() {
+    testing::internal::CaptureStderr();
+    fake::Command(CmdExit);
+    return testing::internal::GetCapturedStderr();
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/fake/fake.h"
 #include "tests/support/reset_world.h"
 
 // A test that runs in an empty folder of its own.
@@ -24,6 +25,19 @@ class InTempDir : public testing::Test {
 class GameWindow : public InTempDir {
   protected:
     void SetUp() override;
+};
+
+// The game's texts in `language` ("ja" or "en") while this lives.
+class InLanguage {
+  public:
+    explicit InLanguage(const char* language) : ok_(fake::UseLanguage(language)) {}
+    ~InLanguage() { fake::UseLanguage("ja"); }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+    bool Ok() const { return ok_; }
+
+  private:
+    bool ok_;
 };
 
 // Centre of box i, where a player would click it.

@@ -11,18 +11,25 @@
 #include "app/window.h"
 #include "platform/api/canvas.h"
 #include "platform/api/main_window.h"
+#include "platform/qt/qt_backend.h"
 #include "records/name_dialog.h"
 #include "records/settings.h"
+#include "resources/menu.h"
+#include "tests/support/read_only.h"
 #include "tests/window/window_support.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +42,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -128,14 +137,39 @@ void OpenTheWindow() {
         MenuItem("開始(&S)")->trigger();
 }
 
+// Says on the output each message box the program shows, with its text on
+// one line, so that the parent can read what the player was told.
+void ReportMessages() {
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, watch, [] {
+        static QPointer<QMessageBox> reported;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == reported || box->objectName() != QLatin1String("message"))
+            return;
+        reported = box;
+        QString text = box->text();
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        std::printf("message %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    watch->start(20);
+}
+
 // Presses Ctrl+Q in the main window, as the player would, once the parent
-// asks for it with a line on the input.
+// asks for it with a line on the input; "abandon" starts a game and
+// abandons it (開始, 最初から) instead.
 void PressCtrlQOnRequest() {
     auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
     QObject::connect(input, &QSocketNotifier::activated, input, [input] {
         char line[16];
-        if (read(STDIN_FILENO, line, sizeof line) <= 0)
+        const ssize_t got = read(STDIN_FILENO, line, sizeof line);
+        if (got <= 0)
             return;
+        if (std::string(line, std::size_t(got)) == "abandon\n") {
+            plat::qt::Window()->MenuAction(CmdStart)->trigger();
+            plat::qt::Window()->MenuAction(CmdFromStart)->trigger();
+            return;
+        }
         input->setEnabled(false);
         QWidget* main = MainWindowWidget();
         // A key goes to the active window only; without a window manager
@@ -148,6 +182,8 @@ void PressCtrlQOnRequest() {
 }
 
 void CreateThenOpen() {
+    // Before OnCreate, whose message box at start runs a loop of its own.
+    ReportMessages();
     OnCreate();
     PressCtrlQOnRequest();
     QTimer::singleShot(300, OpenTheWindow);
@@ -259,7 +295,133 @@ class StopSignalTest : public QObject {
         EndsAndSavesOnce(window, [](QProcess& program) { program.write("quit\n"); });
     }
 
+    // A message box never holds the program past a stop signal: the one at
+    // start and the one a failed save shows at exit are ended by it, as is
+    // one on the idle screen; and a save that fails after the signal says
+    // so on stderr only. Each message says what it must in the language the
+    // program speaks.
+    void aMessageNeverHoldsAStopSignal_data() {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("language");
+        for (const char* moment : {"start", "exit", "history", "after the signal"})
+            for (const char* language : {"ja", "en"})
+                QTest::addRow("%s in %s", moment, language) << QString(moment) << QString(language);
+    }
+
+    void aMessageNeverHoldsAStopSignal() {
+        QFETCH(QString, moment);
+        QFETCH(QString, language);
+        const bool english = language == "en";
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = QDir(dir.path()).canonicalPath() + "/run";
+        QVERIFY(QDir().mkdir(folder));
+        const QByteArray marked = MarkedRecords();
+        QCOMPARE(marked.size(), 240);
+        {
+            QFile file(folder + "/qp_data.dat");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(marked), marked.size());
+        }
+        if (moment == "history")
+            QVERIFY(QDir().mkdir(folder + "/qp_games.csv"));
+        std::unique_ptr<ReadOnlyPlace> readOnly;
+        if (moment == "start") {
+            readOnly = std::make_unique<ReadOnlyPlace>(QFile::encodeName(folder).toStdString());
+            QVERIFY(readOnly->Made());
+        }
+        SaveCounter counter(folder);
+
+        QProcess program;
+        program.setWorkingDirectory(folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LANGUAGE", language);
+        if (english) {
+            environment.insert("LANG", "C.UTF-8");
+            environment.remove("LC_ALL");
+            environment.remove("LC_MESSAGES");
+        }
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(), {"--child", "none"});
+        QVERIFY(program.waitForStarted());
+        QByteArray told;
+        if (moment == "start") {
+            told = LineStartingWith(program, "message ");
+        } else {
+            QCOMPARE(LineStartingWith(program, "up"), QByteArray("up"));
+            if (moment == "history")
+                program.write("abandon\n");
+            if (moment == "exit" || moment == "after the signal")
+                QVERIFY(QDir(folder).removeRecursively());
+            if (moment == "exit")
+                program.write("quit\n");
+            if (moment != "after the signal")
+                told = LineStartingWith(program, "message ");
+        }
+        const QString text = QString::fromUtf8(told);
+        const struct {
+            const char* moment;
+            const char* ja;
+            const char* en;
+            const char* file;
+        } said[] = {
+            {"start", "に書き込めません", "cannot be written", "/qp_data.dat"},
+            {"exit", "失われました", "are lost", "/qp_data.dat"},
+            {"history", "成績の記録を書き込めません", "training history cannot be written",
+             "/qp_games.csv"},
+        };
+        for (const auto& expected : said) {
+            if (moment != expected.moment)
+                continue;
+            QVERIFY2(text.contains(QString::fromUtf8(english ? expected.en : expected.ja)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(folder + expected.file), qPrintable(text));
+            // The system's reason stands in brackets after the file.
+            QVERIFY2(text.contains(QRegularExpression(english ? "\\([^)]+\\)" : "（[^）]+）")),
+                     qPrintable(text));
+            QCOMPARE(
+                QRegularExpression("\\p{Han}|\\p{Hiragana}|\\p{Katakana}").match(text).hasMatch(),
+                !english);
+        }
+
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY2(program.waitForFinished(2000), "the message held the program");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        const bool lost = moment == "exit" || moment == "after the signal";
+        QCOMPARE(program.exitCode(), lost ? 2 : 0);
+        const QByteArray errors = program.readAllStandardError();
+        if (lost) {
+            QVERIFY2(errors.contains("the records could not be saved to " +
+                                     QFile::encodeName(folder) + "/qp_data.dat"),
+                     errors.constData());
+            if (moment == "after the signal")
+                QVERIFY2(!program.readAllStandardOutput().contains("message "),
+                         "a message after the signal");
+            return;
+        }
+        QCOMPARE(counter.Saves(), moment == "start" ? 0 : 1);
+        QFile file(folder + "/qp_data.dat");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().left(220), marked.left(220));
+    }
+
   private:
+    // The next line the child writes that begins with `prefix`, within 15 s;
+    // empty when none came.
+    static QByteArray LineStartingWith(QProcess& program, const QByteArray& prefix) {
+        QDeadlineTimer deadline(15000);
+        while (true) {
+            while (program.canReadLine()) {
+                const QByteArray line = program.readLine().trimmed();
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            if (deadline.hasExpired() || program.state() != QProcess::Running)
+                return {};
+            program.waitForReadyRead(int(deadline.remainingTime()));
+        }
+    }
+
     // Starts the child with `window` open, ends it with `end` and requires
     // one save of the records, with `sound` as the saved sound setting, and
     // exit code 0.

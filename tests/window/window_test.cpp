@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real window on Qt's offscreen platform: its size, and the mouse as the
 // game expects it when a press and its release fall in different places.
+#include "app/file_notices.h"
 #include "app/game_flow.h"
 #include "app/history_window.h"
 #include "app/shell.h"
@@ -1295,6 +1296,72 @@ class WindowTest : public QObject {
             QVERIFY2(cancel != QString("Cancel") && HasJapanese(cancel), qPrintable(cancel));
             QVERIFY2(HasJapanese(fileName->text()), qPrintable(fileName->text()));
         }
+    }
+
+    // What the player is told of files that cannot be kept shows whole in its
+    // box, in the run's language: every line as Qt breaks it fits the label,
+    // and in English no Japanese is left. The system's reason is Qt's
+    // translation where Qt has one.
+    void fileNoticesFitTheirBox() {
+        const std::string folder = QDir::currentPath().toStdString();
+        const std::string file = folder + "/qp_data.dat";
+        RecordsSave beside;
+        beside.kind = RecordsSave::Beside;
+        beside.file = file;
+        beside.place = file + ".conflict-Ab12Cd";
+        beside.error = ENOSPC;
+        RecordsSave lost;
+        lost.kind = RecordsSave::Lost;
+        lost.file = file;
+        lost.error = lost.besideError = ENOENT;
+        RecordsSave moved;
+        moved.kind = RecordsSave::Moved;
+        moved.place = folder + "/elsewhere/records.bin";
+        const std::vector<UnwrittenFile> unwritten = {
+            {RoundsFileName, folder + "/qp_rounds.csv", {FileTrouble::WriteFailed, ENOSPC}},
+            {GamesFileName, folder + "/qp_games.csv", {FileTrouble::NotAFile, 0}}};
+        const std::string notices[] = {
+            UnkeptRecordsNotice({RecordsTrouble::ReadOnly, EROFS, file}),
+            UnkeptRecordsNotice({RecordsTrouble::Unopened, EISDIR, file}),
+            UnkeptRecordsNotice({RecordsTrouble::NotMade, EACCES, file}),
+            RecordsSaveNotice(moved),
+            RecordsSaveNotice(beside),
+            RecordsSaveNotice(lost),
+            UnwrittenHistoryNotice(unwritten),
+        };
+        QStringList problems;
+        for (const std::string& notice : notices) {
+            const QString text = QString::fromStdString(notice);
+            bool shown = false;
+            WithModalWindow(
+                [&] { plat::ShowMessage(notice); },
+                [&](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    auto* label = box ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+                    if (label && label->text() == text) {
+                        shown = true;
+                        const QList<LaidOutLine> lines = LaidOutLines(label);
+                        if (label->heightForWidth(label->width()) > label->height() ||
+                            Joined(lines).contains("(too wide)"))
+                            problems << Joined(lines);
+                    }
+                    modal->close();
+                });
+            QVERIFY2(shown, qPrintable(text));
+            if (InEnglish() && HasJapanese(text))
+                problems << "Japanese: " + text;
+            if (!InEnglish() && !HasJapanese(text))
+                problems << "not Japanese: " + text;
+            QVERIFY2(text.contains(QString::fromStdString(folder)), qPrintable(text));
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        // Qt names a few errors itself and translates them; the notice has
+        // its words where it has them.
+        const QString denied = QCoreApplication::translate("QIODevice", "Permission denied");
+        QVERIFY(QString::fromStdString(notices[2]).contains(denied));
+        if (!InEnglish() &&
+            QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm"))
+            QVERIFY2(HasJapanese(denied), qPrintable(denied));
     }
 
     // F1 opens the help as its menu item does; Escape and Ctrl+W close it.
