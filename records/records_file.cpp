@@ -19,6 +19,7 @@
 // results. stderr says where they went when that is not where the name leads.
 #include "records/records_file.h"
 
+#include "records/lock_holder.h"
 #include "records/new_file.h"
 #include "records/records_block.h"
 #include "records/settings.h"
@@ -41,6 +42,7 @@ int heldFile = -1;            // open from LoadRecords to SaveRecords; -1 when i
 std::string heldPath;         // where the held file was when it was locked
 bool lockedElsewhere = false; // another copy of the game holds the file
 std::string lockedPlace;      // where the file another copy holds is
+struct stat lockedFile {};    // and which file it is
 
 bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
     std::size_t done = 0;
@@ -111,7 +113,7 @@ int TryOpenRecordsFile(bool& created, bool& retry) {
     if (fd < 0)
         return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        lockedElsewhere = errno == EWOULDBLOCK;
+        lockedElsewhere = errno == EWOULDBLOCK && fstat(fd, &lockedFile) == 0;
         if (lockedElsewhere)
             lockedPlace = AbsolutePath(path);
         close(fd);
@@ -177,6 +179,9 @@ bool SaveAway(const BlockBytesArray& block, const struct stat& held) {
 } // namespace
 
 void LoadRecords() {
+    // A start that found the file held tries again while it waits for the
+    // copy that holds it.
+    lockedElsewhere = false;
     bool created = false;
     heldFile = OpenRecordsFile(created);
     if (heldFile < 0)
@@ -234,8 +239,16 @@ void SaveRecords() {
     heldFile = -1;
 }
 
+bool HoldingRecordsFile() {
+    return heldFile >= 0;
+}
+
 bool RecordsHeldByAnotherCopy() {
     return lockedElsewhere;
+}
+
+bool RecordsHeldBy(long pid) {
+    return lockedElsewhere && ProcessHoldsLock(pid, lockedFile);
 }
 
 std::string HeldRecordsFileElsewhere() {
@@ -259,4 +272,5 @@ void ResetRecordsFile() {
     heldPath.clear();
     lockedElsewhere = false;
     lockedPlace.clear();
+    lockedFile = {};
 }
