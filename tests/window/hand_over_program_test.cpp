@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -88,9 +89,8 @@ template <typename Done> bool WaitFor(Done done, int ms) {
     return done();
 }
 
-bool Listen(int fd, const sockaddr_un& address) {
-    return bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-           listen(fd, 16) == 0;
+bool Listen(int fd, const sockaddr_un& address, socklen_t size = sizeof(sockaddr_un)) {
+    return bind(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 && listen(fd, 16) == 0;
 }
 
 // Answers "raised" on every connection to `listeners` until `stop`.
@@ -275,8 +275,11 @@ class HandOverProgramTest : public QObject {
                 sockaddr_un abstract{};
                 abstract.sun_family = AF_UNIX;
                 std::memcpy(abstract.sun_path + 1, abstractName, std::strlen(abstractName));
+                // An abstract name is as long as the address says.
+                const auto size =
+                    socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::strlen(abstractName));
                 const int a = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                if (Listen(a, abstract))
+                if (Listen(a, abstract, size))
                     listeners.push_back(a);
                 mkdir(taken.c_str(), 0755);
                 const int t = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -332,6 +335,8 @@ class HandOverProgramTest : public QObject {
         QVERIFY(PutRecords(dir, marked));
         mkdir((QFile::encodeName(runtime_.path()).toStdString() + "/perunoka").c_str(), 0700);
         const std::string path = RuntimeSocket(dir);
+        // A folder made after another one went may have its inode, and name.
+        unlink(path.c_str());
         const int fake = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         QVERIFY(Listen(fake, PathAddress(path)));
         std::atomic<bool> stop = false;
@@ -341,6 +346,7 @@ class HandOverProgramTest : public QObject {
             stop = true;
             answering.join();
             close(fake);
+            unlink(path.c_str());
         };
         std::unique_ptr<FileHolder> holder;
         if (recordsHeld)
