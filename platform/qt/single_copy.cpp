@@ -201,8 +201,8 @@ Asked ReadAnswer(int fd, const QDeadlineTimer& deadline) {
         line.append(buffer, std::size_t(n));
         const std::size_t end = line.find('\n');
         if (end != std::string::npos)
-            return line.compare(0, end, "raised") == 0 && end == 6 ? Asked::Raised
-                                                                   : Asked::NotRaised;
+            return std::string_view(line).substr(0, end) == "raised" ? Asked::Raised
+                                                                     : Asked::NotRaised;
     }
     return Asked::NotRaised;
 }
