@@ -351,6 +351,44 @@ class SingleCopyTest : public QObject {
         QCOMPARE(HandOver(), plat::HandOver::Done);
     }
 
+    // Another user who reaches the socket (here its folder is opened up for
+    // the test) is hung up on unanswered.
+    void anotherUsersRequestIsDropped() {
+        if (geteuid() != 0)
+            QSKIP("only root can ask as another user");
+        const std::string path = plat::qt::AnsweringAt();
+        const std::string folder = path.substr(0, path.rfind('/'));
+        const QByteArray runtime = QFile::encodeName(runtime_.path());
+        QCOMPARE(chmod(runtime.constData(), 0755), 0);
+        QCOMPARE(chmod(folder.c_str(), 0755), 0);
+        QCOMPARE(chmod(path.c_str(), 0777), 0);
+        const sockaddr_un address = CopyAddress();
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            const int fd = ConnectTo(address);
+            if (fd < 0 || send(fd, "raise\n", 6, MSG_NOSIGNAL) != 6)
+                _exit(3);
+            pollfd wait{fd, POLLIN, 0};
+            char answer[16];
+            if (poll(&wait, 1, 3000) != 1)
+                _exit(4);
+            const ssize_t n = recv(fd, answer, sizeof answer, 0);
+            _exit(n == 0 || (n < 0 && errno == ECONNRESET) ? 0 : 1);
+        }
+        int status = -1;
+        QDeadlineTimer bound(10000);
+        while (child > 0 && waitpid(child, &status, WNOHANG) == 0 && !bound.hasExpired())
+            QTest::qWait(10);
+        chmod(path.c_str(), 0755);
+        chmod(folder.c_str(), 0700);
+        chmod(runtime.constData(), 0700);
+        QVERIFY(child > 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0); // 1: answered; 2-4: never asked
+    }
+
     // The folder is told by what it is, not by its path as text: folders whose
     // names are not UTF-8 each have a name of their own, and a second path to
     // one of them leads to its name.
