@@ -80,6 +80,35 @@ int WriteRecordsBytes(const plat::SaveBytes& bytes) {
     return SaveRecordsBytes(block).kind == RecordsSave::Lost ? RecordsLostExitCode : 0;
 }
 
+// The records again, for a start that waits for the copy that holds them.
+bool RecordsStillHeld() {
+    LoadRecords();
+    return RecordsHeldByAnotherCopy();
+}
+
+// This folder's records are held by another copy: it is asked to come to the
+// front, and this start leaves without a window. When it does not answer,
+// the player is told, rather than play on a table that will not be kept.
+// Either way this copy has nothing to save, even when a stop signal ends it
+// during the message. False when the records came free meanwhile.
+bool LeftToTheCopyThatHoldsThem() {
+    const plat::HandOver handOver = plat::HandOverToRunningCopy(RecordsStillHeld, RecordsHeldBy);
+    if (handOver == plat::HandOver::Free)
+        return false;
+    quitting = true;
+    if (handOver != plat::HandOver::NoAnswer) {
+        plat::PostQuit(0);
+        return true;
+    }
+    const std::string elsewhere = HeldRecordsFileElsewhere();
+    plat::ShowMessage(
+        elsewhere.empty()
+            ? plat::Translate(MenuContext, BusyText)
+            : plat::Format(plat::Translate(MenuContext, BusyElsewhereText), {elsewhere}));
+    plat::PostQuit(1);
+    return true;
+}
+
 } // namespace
 
 const plat::WindowDesc& MainWindowDesc() {
@@ -121,22 +150,14 @@ void OnCreate() {
     CreateDrawingObjects();
     // 6. Records before the reset, so the difficulty pane shows the stored level.
     LoadRecords();
-    LoadFlashSettings();
-    // A copy that holds this folder's records did not answer the start (it
-    // would have come to the front): say so, rather than play on a table
-    // that will not be kept. This copy has nothing to save, even when a stop
-    // signal ends it during the message, and no later start is handed to it.
-    if (RecordsHeldByAnotherCopy()) {
-        quitting = true;
-        plat::StopAnsweringLaterStarts();
-        const std::string elsewhere = HeldRecordsFileElsewhere();
-        plat::ShowMessage(
-            elsewhere.empty()
-                ? plat::Translate(MenuContext, BusyText)
-                : plat::Format(plat::Translate(MenuContext, BusyElsewhereText), {elsewhere}));
-        plat::PostQuit(1);
+    if (RecordsHeldByAnotherCopy() && LeftToTheCopyThatHoldsThem())
         return;
-    }
+    // The copy that holds the records, and only it, takes later starts over.
+    // Where the file cannot be used no copy holds it, nothing is kept, and
+    // each start plays a game of its own.
+    if (HoldingRecordsFile())
+        plat::AnswerLaterStarts();
+    LoadFlashSettings();
     plat::KeepSaveForStop({.take = TakeRecordsBytes, .write = WriteRecordsBytes});
     // 7. A reset game, its panes empty but for the difficulty. 8. The idle
     // screen's pace.

@@ -25,6 +25,7 @@
 #include "records/records_file.h"
 
 #include "platform/api/text.h"
+#include "records/lock_holder.h"
 #include "records/new_file.h"
 #include "records/records_block.h"
 #include "records/settings.h"
@@ -50,6 +51,7 @@ std::string heldPath;         // where the held file was when it was locked
 bool lockedElsewhere = false; // another copy of the game holds the file
 std::string lockedPlace;      // where the file another copy holds is
 RecordsTrouble unkept;        // why this run's records will not be kept
+struct stat lockedFile {};    // and which file it is
 
 // 0, or the errno of the write that failed; `done` counts the bytes written.
 int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset,
@@ -146,7 +148,7 @@ int TryOpenRecordsFile(bool& created, bool& writable, bool& retry) {
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int lockError = errno;
-        lockedElsewhere = lockError == EWOULDBLOCK;
+        lockedElsewhere = lockError == EWOULDBLOCK && fstat(fd, &lockedFile) == 0;
         if (lockedElsewhere)
             lockedPlace = AbsolutePath(path);
         else
@@ -293,6 +295,9 @@ void SayNotSaved() {
 } // namespace
 
 void LoadRecords() {
+    // A start that found the file held tries again while it waits for the
+    // copy that holds it.
+    lockedElsewhere = false;
     bool created = false, writable = true;
     heldFile = OpenRecordsFile(created, writable);
     if (heldFile < 0)
@@ -387,8 +392,16 @@ RecordsSave SaveRecordsBytes(const BlockBytesArray& block) {
     return save;
 }
 
+bool HoldingRecordsFile() {
+    return heldFile >= 0;
+}
+
 bool RecordsHeldByAnotherCopy() {
     return lockedElsewhere;
+}
+
+bool RecordsHeldBy(long pid) {
+    return lockedElsewhere && ProcessHoldsLock(pid, lockedFile);
 }
 
 std::string HeldRecordsFileElsewhere() {
@@ -417,4 +430,5 @@ void ResetRecordsFile() {
     lockedElsewhere = false;
     lockedPlace.clear();
     unkept = RecordsTrouble{};
+    lockedFile = {};
 }

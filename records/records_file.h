@@ -51,9 +51,14 @@ BlockBytesArray RecordsBytesNow();
 // in its place.
 RecordsSave SaveRecordsBytes(const BlockBytesArray& block);
 
+// From LoadRecords to SaveRecords: this copy holds the file (its lock), and
+// the results of the run will be kept.
+bool HoldingRecordsFile();
 // After LoadRecords: another copy of the game has the file (its lock), so
 // this one would play on a table nobody keeps.
 bool RecordsHeldByAnotherCopy();
+// Whether process `pid` holds that file's lock, as the copy that does would.
+bool RecordsHeldBy(long pid);
 // Where that file is, when it is not in the working directory (the name is
 // a link into another folder): the copy that holds it may run there, or in
 // any folder linked to it. "" when it is here, or nobody else holds it.

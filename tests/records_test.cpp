@@ -162,23 +162,23 @@ TEST_F(RecordsFileTest, AFileHeldInAnotherFolderIsNamedInTheMessage) {
     }
 }
 
-// While it says so, the copy answers no later start (it would be handed one
-// while it is leaving), and the window closed under the message (a stop
-// signal does that) shuts nothing down: there is nothing to save.
+// While it says so, the copy answers no later start (it never held the
+// records), and the window closed under the message (a stop signal does
+// that) shuts nothing down: there is nothing to save.
 TEST_F(RecordsFileTest, CopyThatFoundTheFileLockedIsClosedWithoutASave) {
     WriteFile("qp_data.dat", FromHex(DefaultFileHex));
     int other = open("qp_data.dat", O_RDWR);
     ASSERT_GE(other, 0);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
     ResetWorld();
-    int stoppedBeforeTheMessage = -1;
-    fake::OnNextMessage([&stoppedBeforeTheMessage] {
-        stoppedBeforeTheMessage = fake::StoppedAnswering();
+    int answeringUnderTheMessage = -1;
+    fake::OnNextMessage([&answeringUnderTheMessage] {
+        answeringUnderTheMessage = fake::AnsweringLaterStarts();
         fake::CloseWindow();
     });
     fake::Start(MainWindowDesc(), MainWindowHandlers());
-    EXPECT_EQ(stoppedBeforeTheMessage, 1);
-    EXPECT_EQ(fake::StoppedAnswering(), 1) << "SaveAndQuit ran under the message";
+    EXPECT_EQ(answeringUnderTheMessage, 0);
+    EXPECT_EQ(fake::StoppedAnswering(), 0) << "SaveAndQuit ran under the message";
     EXPECT_TRUE(plat::CanvasExists()) << "SaveAndQuit ran under the message";
     EXPECT_EQ(fake::QuitCode(), 1);
     EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));

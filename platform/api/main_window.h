@@ -67,10 +67,28 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
 // its code. Every other window of the program (dialogs, help) is ended; the
 // main window is not closed and OnDestroy does not follow.
 void PostQuit(int code);
+// From now on a later start in this folder is handed to this copy: OnCreate
+// calls it once this copy holds the records file's lock, so that the copy
+// that answers is always the one that plays.
+void AnswerLaterStarts();
 // A later start in this folder is no longer handed to this copy, which is
-// ending or never played: SaveAndQuit calls it before it lets the records
-// file go, so that the start that finds the file free is the one that plays.
+// ending: SaveAndQuit calls it before it lets the records file go, so that
+// the start that finds the file free is the one that plays.
 void StopAnsweringLaterStarts();
+
+enum class HandOver {
+    Done,     // the copy that holds the records was asked to the front
+    Free,     // the records came free meanwhile: this start may play
+    NoAnswer, // no copy that holds them answered in time
+    Stopped,  // a stop signal came while waiting
+};
+// For a start that found this folder's records held by another copy, from
+// OnCreate: asks the copy that answers in this folder to come to the front,
+// trying again in short steps for a few seconds, since a first copy may be
+// slow to start answering. Between tries `stillHeld` tries the records again
+// (false: they are this copy's now); an answer counts only from a process
+// that `holdsRecords(pid)` says holds them.
+HandOver HandOverToRunningCopy(bool (*stillHeld)(), bool (*holdsRecords)(long pid));
 
 // The tick count at which the board's last repaint reached the screen: when
 // the display server confirmed it, where a timer armed after it waited for

@@ -66,6 +66,10 @@ struct World {
     int about = 0;
     int stoppedAnswering = 0;
     std::function<void()> stopAnsweringProbe;
+    bool answering = false;
+    std::function<void()> answerProbe;
+    fake::RunningCopy runningCopy;
+    int handOvers = 0;
     std::vector<plat::ChartsWindow> chartsWindows;
     std::vector<std::string> messages;
     int scale = 1;
@@ -407,6 +411,22 @@ void OnStopAnswering(std::function<void()> probe) {
     world.stopAnsweringProbe = std::move(probe);
 }
 
+bool AnsweringLaterStarts() {
+    return world.answering;
+}
+
+void OnAnswerLaterStarts(std::function<void()> probe) {
+    world.answerProbe = std::move(probe);
+}
+
+void SetRunningCopy(RunningCopy copy) {
+    world.runningCopy = std::move(copy);
+}
+
+int HandOversTried() {
+    return world.handOvers;
+}
+
 const std::vector<std::string>& MessagesShown() {
     return world.messages;
 }
@@ -689,10 +709,33 @@ void SaveOnce(void (*save)()) {
     save();
 }
 
+void AnswerLaterStarts() {
+    world.answering = true;
+    if (world.answerProbe)
+        world.answerProbe();
+}
+
 void StopAnsweringLaterStarts() {
     ++world.stoppedAnswering;
+    world.answering = false;
     if (world.stopAnsweringProbe)
         world.stopAnsweringProbe();
+}
+
+HandOver HandOverToRunningCopy(bool (*stillHeld)(), bool (*holdsRecords)(long pid)) {
+    ++world.handOvers;
+    const fake::RunningCopy& copy = world.runningCopy;
+    for (int turn = 0; turn < copy.tries; ++turn) {
+        if (copy.stopSignal)
+            return HandOver::Stopped;
+        if (copy.answeredBy != 0 && holdsRecords(copy.answeredBy))
+            return HandOver::Done;
+        if (copy.betweenTries)
+            copy.betweenTries();
+        if (!stillHeld())
+            return HandOver::Free;
+    }
+    return HandOver::NoAnswer;
 }
 
 void EnableMenuItem(int id, bool enabled) {

@@ -66,6 +66,22 @@ int HelpOpened();
 // the world as it was then.
 int StoppedAnswering();
 void OnStopAnswering(std::function<void()> probe);
+// Whether this copy answers later starts: plat::AnswerLaterStarts was called,
+// and StopAnsweringLaterStarts not since; `probe` runs at each call of it.
+bool AnsweringLaterStarts();
+void OnAnswerLaterStarts(std::function<void()> probe);
+// What plat::HandOverToRunningCopy meets, in `tries` tries (3 at Reset): the
+// process that answers "raised" at each (0, at Reset: none answers; the
+// answer counts only where the game vouches for it), or a stop signal.
+// Between tries `betweenTries` runs, then the game tries the records again.
+struct RunningCopy {
+    long answeredBy = 0;
+    bool stopSignal = false;
+    int tries = 3;
+    std::function<void()> betweenTries;
+};
+void SetRunningCopy(RunningCopy copy);
+int HandOversTried();
 int AboutShown();
 // What the game handed plat::KeepSaveForStop: `take` and `write` as the
 // watchdog would call them; empty, and nothing written, before it did.

@@ -7,7 +7,6 @@
 #include "platform/qt/language.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/qt/single_copy.h"
 #include "platform/qt/visibility.h"
 #include "platform/qt/x11_connection.h"
 
@@ -190,9 +189,8 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
     qInstallMessageHandler(qt::qtMessages);
     QApplication::setApplicationName("perunoka");
     QApplication::setQuitOnLastWindowClosed(false);
-    if (qt::HandOverToRunningCopy())
-        return 0;
-    qt::AnswerLaterStarts();
+    // Whether this start plays or hands over is the game's to find out, in
+    // OnCreate, with the records file's lock; the window is shown only then.
     qt::InstallSignalHandlers();
     std::atexit(qt::ShutDownOnLostDisplay);
     qt::OpenMainWindow(desc, h);

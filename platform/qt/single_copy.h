@@ -1,23 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One running copy of the game per records folder. A second start in a folder
-// where the game already runs brings that copy's window to the front and
-// leaves; the two never play on one hall of fame. The copies talk over a
-// local socket in the abstract namespace, named from the user and the folder's
-// device and inode, and each end checks that the other belongs to the same
-// user. plat::StopAnsweringLaterStarts (main_window.h) ends the answering.
+// One running copy of the game per records folder. The copy that holds the
+// folder's records file answers later starts on a local socket in a folder of
+// the user's alone (private_folders.h), named after the records folder; a
+// start that finds the records held asks it to bring its window to the front
+// and leaves, so the two never play on one hall of fame. The calls are in
+// main_window.h: plat::AnswerLaterStarts, plat::StopAnsweringLaterStarts,
+// plat::HandOverToRunningCopy.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace plat::qt {
 
-// The name the working folder's copy answers under; empty when the folder
-// cannot be looked at, and then there is no hand-over either way.
-QString FolderServerName();
-// True when a copy of the game answered from this folder and was asked to
-// bring its window to the front: this start has nothing more to do.
-bool HandOverToRunningCopy();
-// From now on this copy answers later starts in its folder.
-void AnswerLaterStarts();
+// The socket this copy answers on; "" while it answers none.
+std::string AnsweringAt();
 
 } // namespace plat::qt

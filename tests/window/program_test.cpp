@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a process: the stop signals end it the way the close
 // box does, saving the records once; one copy runs per folder.
-#include <QDir>
-#include <QFile>
-#include <QProcess>
+#include "tests/window/program_support.h"
+
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -14,48 +12,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// A records file that differs from what the program writes back: its odd
-// sound value (read as "on") is stored as 1 at exit, so the saved byte shows
-// whether the save happened.
-QByteArray MarkedRecords() {
-    QFile defaults(QStringLiteral(PERUNOKA_SOURCE_DIR "/tests/data/default_records.dat"));
-    if (!defaults.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = defaults.readAll();
-    bytes[220] = 7;
-    return bytes;
-}
-
-// Writes the records file into `dir`.
-bool PutRecords(const QTemporaryDir& dir, const QByteArray& bytes) {
-    QFile file(dir.filePath("qp_data.dat"));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Starts the program in `folder` on the offscreen platform.
-bool StartIn(QProcess& program, const QString& folder) {
-    program.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(PERUNOKA_BINARY), {});
-    return program.waitForStarted();
-}
-
-bool StartIn(QProcess& program, const QTemporaryDir& dir) {
-    return StartIn(program, dir.path());
-}
-
-// The names in a folder, but for "." and "..".
-QStringList Entries(const QTemporaryDir& dir) {
-    return QDir(dir.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-} // namespace
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -126,17 +82,21 @@ class ProgramTest : public QObject {
     }
 
     // A start that finds the records held by a copy that does not answer
-    // says so and waits for the player. A stop signal then ends it at once
-    // with 0, and it leaves the other copy's file alone: it has played
-    // nothing. Meanwhile no later start is handed over to it.
+    // waits a few seconds for it, then says so and waits for the player. A
+    // stop signal ends it at once with 0, in either wait, and it leaves the
+    // other copy's file alone: it has played nothing. Meanwhile no later
+    // start is handed over to it.
     void stopSignalEndsACopyThatCannotPlay_data() {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << SIGTERM;
-        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::addColumn<int>("afterMs");
+        QTest::newRow("SIGTERM while it waits for an answer") << SIGTERM << 1000;
+        QTest::newRow("SIGTERM under the message") << SIGTERM << 6500;
+        QTest::newRow("SIGHUP under the message") << SIGHUP << 6500;
     }
 
     void stopSignalEndsACopyThatCannotPlay() {
         QFETCH(int, signal);
+        QFETCH(int, afterMs);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QByteArray marked = MarkedRecords();
@@ -148,7 +108,7 @@ class ProgramTest : public QObject {
         QCOMPARE(flock(held, LOCK_EX), 0);
         QProcess busy;
         QVERIFY(StartIn(busy, dir));
-        QVERIFY2(!busy.waitForFinished(1000), "left without waiting for the player");
+        QVERIFY2(!busy.waitForFinished(afterMs), "left without waiting for the player");
         QProcess later;
         QVERIFY(StartIn(later, dir));
         QVERIFY2(!later.waitForFinished(1000), "handed over to the copy that cannot play");
@@ -160,9 +120,7 @@ class ProgramTest : public QObject {
             QCOMPARE(program->exitCode(), 0);
         }
         close(held);
-        QFile file(dir.filePath("qp_data.dat"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), marked);
+        QCOMPARE(RecordsIn(dir), marked);
         QCOMPARE(Entries(dir), QStringList{"qp_data.dat"});
     }
 
