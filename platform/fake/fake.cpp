@@ -92,6 +92,7 @@ struct World {
     std::vector<std::string> shownAndArmed;
     bool holdJobs = false;
     std::vector<std::function<void()>> heldJobs;
+    bool japanese = true;
 };
 
 World world;
@@ -216,6 +217,10 @@ void Start(const plat::WindowDesc& desc, const plat::WindowHandlers& handlers) {
 
 void SetScale(int scale) {
     world.scale = scale;
+}
+
+void SpeakJapanese(bool japanese) {
+    world.japanese = japanese;
 }
 
 void SetTick(std::uint32_t tick) {
@@ -686,6 +691,10 @@ void RunInBackground(std::function<void()> job, std::function<void()> then) {
 
 bool FinishBackgroundJobs(int) {
     return world.heldJobs.empty();
+}
+
+bool SpeaksJapanese() {
+    return world.japanese;
 }
 
 void ShowMessage(const std::string& text) {
