@@ -411,6 +411,15 @@ std::string LastDialogCaption() {
     return world.lastCaption;
 }
 
+// Which group of radio buttons the template's control `index` is in: the
+// number of groups begun up to it.
+static int RadioGroupOf(const plat::DialogTemplate& t, int index) {
+    int group = 0;
+    for (int i = 0; i <= index; ++i)
+        group += t.controls[i].kind == plat::ControlKind::RadioButton && t.controls[i].beginsGroup;
+    return group;
+}
+
 void PressDialogButton(int id) {
     DialogState& d = world.dialog;
     if (!d.open)
@@ -418,9 +427,11 @@ void PressDialogButton(int id) {
     for (int i = 0; i < d.dialogTemplate->controlCount; ++i) {
         const plat::DialogControl& c = d.dialogTemplate->controls[i];
         if (c.id == id && c.kind == plat::ControlKind::RadioButton) {
-            // Automatic radio buttons: the template's radios form one group.
+            // Automatic radio buttons: the others of its group are unchecked.
+            const int group = RadioGroupOf(*d.dialogTemplate, i);
             for (int j = 0; j < d.dialogTemplate->controlCount; ++j) {
-                if (d.dialogTemplate->controls[j].kind == plat::ControlKind::RadioButton)
+                if (d.dialogTemplate->controls[j].kind == plat::ControlKind::RadioButton &&
+                    RadioGroupOf(*d.dialogTemplate, j) == group)
                     d.checked[d.dialogTemplate->controls[j].id] = false;
             }
             d.checked[id] = true;

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
@@ -23,7 +24,9 @@
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace plat::qt {
@@ -195,6 +198,39 @@ class TemplateDialog : public QDialog {
             handlers_.OnInit();
     }
 
+    // Tab's way through the controls, the slider made at initialisation
+    // among them: by the group box each stands in (the box's place, or the
+    // control's own outside any), then by its place in the box, top to bottom
+    // and left to right. The order they were made in would put the slider
+    // last. The dialog opens on the first.
+    void OrderFocusByLayout() {
+        struct Stop {
+            QPoint unit, place;
+            QWidget* widget;
+        };
+        std::vector<Stop> stops;
+        const QList<QGroupBox*> boxes = findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!(widget->focusPolicy() & Qt::TabFocus))
+                continue;
+            const QRect place = widget->geometry();
+            QPoint unit = place.topLeft();
+            for (QGroupBox* box : boxes)
+                if (box->geometry().contains(place.center()))
+                    unit = box->geometry().topLeft();
+            stops.push_back({unit, place.topLeft(), widget});
+        }
+        auto key = [](const Stop& s) {
+            return std::tuple(s.unit.y(), s.unit.x(), s.place.y(), s.place.x());
+        };
+        std::stable_sort(stops.begin(), stops.end(),
+                         [&](const Stop& a, const Stop& b) { return key(a) < key(b); });
+        for (std::size_t i = 1; i < stops.size(); ++i)
+            setTabOrder(stops[i - 1].widget, stops[i].widget);
+        if (!stops.empty())
+            stops.front().widget->setFocus();
+    }
+
     QSize Px(int w, int h) const { return QSize(int(w * unitX_ + 0.5), int(h * unitY_ + 0.5)); }
     QRect PxRect(int x, int y, int w, int h) const {
         return QRect(QPoint(int(x * unitX_ + 0.5), int(y * unitY_ + 0.5)), Px(w, h));
@@ -227,6 +263,9 @@ class TemplateDialog : public QDialog {
         }
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(text, this);
+            if (!radios_ || c.beginsGroup)
+                radios_ = new QButtonGroup(this);
+            radios_->addButton(radio);
             const int id = c.id;
             connect(radio, &QRadioButton::clicked, this, [this, id] { Command(id); });
             widget = radio;
@@ -263,6 +302,7 @@ class TemplateDialog : public QDialog {
 
     DialogHandlers handlers_;
     std::map<int, QWidget*> controls_;
+    QButtonGroup* radios_ = nullptr; // the group the next radio button joins
     double unitX_ = 1;
     double unitY_ = 1;
 };
@@ -292,6 +332,7 @@ int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handle
     qt::TemplateDialog dialog(dialogTemplate, handlers);
     qt::openDialogs.push_back(&dialog);
     dialog.Init();
+    dialog.OrderFocusByLayout();
     int code = dialog.ending ? IdCancel : dialog.exec();
     qt::openDialogs.pop_back();
     return code;
@@ -323,6 +364,8 @@ std::string GetDlgItemText(int id) {
     if (qt::TemplateDialog* dialog = qt::Current()) {
         if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
             return edit->text().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(dialog->Control(id)))
+            return label->text().toStdString();
     }
     return std::string();
 }
@@ -331,6 +374,9 @@ void SetDlgItemText(int id, const std::string& utf8) {
     if (qt::TemplateDialog* dialog = qt::Current()) {
         if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
             edit->setText(QString::fromStdString(utf8));
+        if (auto* label = qobject_cast<QLabel*>(dialog->Control(id)))
+            label->setText(
+                qt::BreakLines(QString::fromStdString(utf8), label->fontMetrics(), label->width()));
     }
 }
 

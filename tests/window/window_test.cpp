@@ -1328,7 +1328,12 @@ class WindowTest : public QObject {
         WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
             if (auto* edit = dialog->findChild<QLineEdit*>("control430")) {
                 edit->insert("min min");
+                // The dialog opens with the focus in the field, and its
+                // cursor is no part of the text's margins. Offscreen the
+                // dialog is never active, so the focus leaves by an event.
                 edit->clearFocus();
+                QFocusEvent out(QEvent::FocusOut);
+                QCoreApplication::sendEvent(edit, &out);
                 ink = InkBounds(edit, 2);
                 field = edit->rect();
                 natural.setFont(edit->font());
