@@ -4,6 +4,7 @@
 
 #include "app/game_flow.h"
 #include "app/history_window.h"
+#include "app/options_file.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "flash/flash_block.h"
@@ -85,6 +86,7 @@ void OnCreate() {
     // 6. Records before the reset, so the difficulty pane shows the stored level.
     LoadRecords();
     LoadFlashSettings();
+    LoadOptionsFile();
     // A copy that holds this folder's records did not answer the start (it
     // would have come to the front): say so, rather than play on a table
     // that will not be kept. This copy has nothing to save, even when a stop

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The options and name-entry dialogs as a player answers them.
+#include "app/options_file.h"
 #include "app/shell.h"
 #include "app/window.h"
 #include "game/rounds.h"
@@ -16,6 +17,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 namespace {
 
@@ -82,6 +84,45 @@ TEST_F(OptionsDialogTest, SoundOffSilencesTheNextGame) {
     PlayRoundCorrectly();
     EXPECT_EQ(fake::BeepCount(), 0);
 }
+
+// The idle screen's figure at start: by the player's language where no file
+// says otherwise, and what the file says where it makes sense, over the
+// language; a line that does not is passed over.
+struct FigureAtStart {
+    const char* file; // nullptr: no file
+    bool japanese;
+    IdleFigure expected;
+};
+
+void PrintTo(const FigureAtStart& c, std::ostream* os) {
+    *os << (c.japanese ? "Japanese, " : "English, ")
+        << (c.file ? testing::PrintToString(std::string(c.file)) : "no file");
+}
+
+class FigureAtStartTest : public InTempDir, public testing::WithParamInterface<FigureAtStart> {};
+
+TEST_P(FigureAtStartTest, FollowsTheFileOrElseTheLanguage) {
+    const FigureAtStart& c = GetParam();
+    if (c.file)
+        std::ofstream(OptionsFileName, std::ios::binary) << c.file;
+    fake::SpeakJapanese(c.japanese);
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+    EXPECT_EQ(idleFigure, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FigureAtStartTest,
+    testing::Values(FigureAtStart{nullptr, true, IdleFigure::Manji},
+                    FigureAtStart{nullptr, false, IdleFigure::Cat},
+                    FigureAtStart{"figure=none\r\n", true, IdleFigure::None},
+                    FigureAtStart{"figure=manji\n", false, IdleFigure::Manji},
+                    FigureAtStart{"figure=cat", true, IdleFigure::Cat},
+                    FigureAtStart{"figure=none\r\nfigure=dog\r\n", false, IdleFigure::None},
+                    FigureAtStart{"figure=dog\r\nfigure=\r\nFIGURE=none\r\n figure=none\r\n"
+                                  "figure=none \r\ncolour=blue\r\n\xff\xfe=\x01\r\n",
+                                  true, IdleFigure::Manji},
+                    FigureAtStart{"garbage without an equals sign", false, IdleFigure::Cat},
+                    FigureAtStart{"", false, IdleFigure::Cat}));
 
 class NameEntryTest : public GameWindow {
   protected:
