@@ -54,7 +54,8 @@ enum : int { IdOk = 1, IdCancel = 2 };
 // quits (PostQuit ends it without its handlers); returns its code. No idle
 // frame is drawn while it is open. Tab goes through the controls as they are
 // laid out, a group box's controls together, top to bottom and left to
-// right; the dialog opens with the focus on the first of them.
+// right, stopping once in each group of radio buttons, at its checked one;
+// the dialog opens with the focus on the first stop.
 int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handlers);
 void EndDialog(int code);
 

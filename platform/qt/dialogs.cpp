@@ -202,8 +202,19 @@ class TemplateDialog : public QDialog {
     // among them: by the group box each stands in (the box's place, or the
     // control's own outside any), then by its place in the box, top to bottom
     // and left to right. The order they were made in would put the slider
-    // last. The dialog opens on the first.
+    // last. A group of radio buttons is one stop, at its checked button, as
+    // Qt makes it once one of them has had the focus; the arrows move in it.
+    // The dialog opens on the first stop.
     void OrderFocusByLayout() {
+        for (QButtonGroup* group : findChildren<QButtonGroup*>(Qt::FindDirectChildrenOnly)) {
+            QAbstractButton* checked = group->checkedButton();
+            for (QAbstractButton* button : group->buttons()) {
+                const int policy = button->focusPolicy();
+                if (checked)
+                    button->setFocusPolicy(Qt::FocusPolicy(
+                        button == checked ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+            }
+        }
         struct Stop {
             QPoint unit, place;
             QWidget* widget;
@@ -211,7 +222,7 @@ class TemplateDialog : public QDialog {
         std::vector<Stop> stops;
         const QList<QGroupBox*> boxes = findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
         for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!(widget->focusPolicy() & Qt::TabFocus))
+            if (widget->focusPolicy() == Qt::NoFocus)
                 continue;
             const QRect place = widget->geometry();
             QPoint unit = place.topLeft();
@@ -227,8 +238,11 @@ class TemplateDialog : public QDialog {
                          [&](const Stop& a, const Stop& b) { return key(a) < key(b); });
         for (std::size_t i = 1; i < stops.size(); ++i)
             setTabOrder(stops[i - 1].widget, stops[i].widget);
-        if (!stops.empty())
-            stops.front().widget->setFocus();
+        for (const Stop& stop : stops)
+            if (stop.widget->focusPolicy() & Qt::TabFocus) {
+                stop.widget->setFocus();
+                break;
+            }
     }
 
     QSize Px(int w, int h) const { return QSize(int(w * unitX_ + 0.5), int(h * unitY_ + 0.5)); }
