@@ -136,7 +136,9 @@ void OnMenuCommand(int id) {
         ReturnToIdle();
         break;
     case CmdOptions:
-        OptionsDialog(UpdateDifficultyPane);
+        OptionsDialog({.DisplayMs = DisplayMs,
+                       .LevelChanged = UpdateDifficultyPane,
+                       .Chosen = SaveOptionsFile});
         break;
     case CmdHistory:
         HistoryWindow();

@@ -7,13 +7,20 @@
 enum : int {
     IdDifficultyGroup = 400,
     IdSoundGroup = 401,
+    IdFigureGroup = 402,
     IdNameGroup = 400,
     IdEasyText = 410,
     IdNormalText = 411,
     IdHardText = 412,
     IdNamePrompt = 413,
+    IdEasyTime = 414, // 414 to 416: the display times beside each level
+    IdNormalTime = 415,
+    IdHardTime = 416,
     IdSoundOn = 421,
     IdSoundOff = 422,
+    IdFigureManji = 423,
+    IdFigureCat = 424,
+    IdFigureNone = 425,
     IdNameEdit = 430,
     // The research task's dialog: one choice among the tasks, and the block's length.
     IdFlashHoldGroup = 440,

@@ -3,9 +3,9 @@
 // sparse file, a line with no end, a folder. Each is put in the place of each
 // of its six files, and a whole run goes through every moment that touches
 // them (start, 開始, a round's end, 最初から, 成績, a block of the research
-// task with its dialog and its trial's end, exit). Each run must end
-// promptly, without memory piling up, with the game playing on and the
-// records saved wherever they can be.
+// task with its dialog and its trial's end, オプション's OK, exit). Each run
+// must end promptly, without memory piling up, with the game playing on and
+// the records saved wherever they can be.
 #include "app/options_file.h"
 #include "app/shell.h"
 #include "app/window.h"
@@ -175,6 +175,17 @@ TEST_P(HostileFile, TheRunEndsPromptlyAndKeepsWhatItCan) {
         fake::Click(BoxCentreX(i), BoxCentreY(i));
     fake::AdvanceMs(1000);
     EXPECT_FALSE(FlashBlockRunning()) << "the block went on to its end";
+    // オプション's OK, which writes the idle screen's figure.
+    fake::OnNextDialog([] {
+        fake::PressDialogButton(IdFigureCat);
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdOptions);
+    EXPECT_EQ(idleFigure, IdleFigure::Cat);
+    for (int frame = 0; frame < 3; ++frame) {
+        fake::RunIdle();
+        fake::AdvanceMs(50);
+    }
     currentLevel = LevelHard;
     fake::Command(CmdExit);
     EXPECT_TRUE(fake::QuitPosted());
