@@ -3,7 +3,8 @@
 // step: the idle screen, the numbers, the covered boxes, the ring, the cross,
 // the two dialogs, the table with the game's wide name, and the 成績 window
 // over six weeks of made-up training and over two years of it (30,000 games).
-// Run it with QT_SCALE_FACTOR=2 for the 200 % pictures.
+// Run it with QT_SCALE_FACTOR=2 for the 200 % pictures, and with LANGUAGE=en
+// for the English ones.
 //   perunoka_tour OUTPUT_DIR SUFFIX
 #include "app/shell.h"
 #include "app/window.h"
@@ -13,7 +14,9 @@
 #include "history/history_rows.h"
 #include "platform/api/main_window.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_backend.h"
 #include "records/ranking.h"
+#include "resources/menu.h"
 #include "tests/window/window_support.h"
 
 #include <QAction>
@@ -42,6 +45,11 @@ bool optionsSaved = false, nameSaved = false, historySaved = false, longHistoryS
 QString work, longWork; // the folders of the short history and the long one
 int idleFrames = 0;
 
+// A menu item by its command, in whatever language the menu speaks.
+void Command(int id) {
+    plat::qt::Window()->MenuAction(id)->trigger();
+}
+
 void Save(QWidget* widget, const char* name) {
     widget->grab().save(QDir(outDir).filePath(QString("%1%2.png").arg(name, suffix)));
 }
@@ -67,7 +75,7 @@ void Step() {
                     // 成績 again, over the long history in a folder of its own.
                     QTimer::singleShot(0, [] {
                         if (chdir(longWork.toLocal8Bit().constData()) == 0)
-                            MenuItem("成績(&R)...")->trigger();
+                            Command(CmdHistory);
                     });
                 });
             } else if (!longHistorySaved && dialog->findChild<QLabel*>("figure0") &&
@@ -103,13 +111,13 @@ void Step() {
             if (++idleFrames == 40) {
                 Save(mainWindow, "idle");
                 // Outside this timer's slot: the dialog's own loop must see it fire.
-                QTimer::singleShot(0, [] { MenuItem("オプション(&O)")->trigger(); });
+                QTimer::singleShot(0, [] { Command(CmdOptions); });
             }
         } else if (lastTime == -1 && idleMode) {
-            MenuItem("開始(&S)")->trigger();
+            Command(CmdStart);
         } else if (nameSaved && idleMode && ++idleFrames == 60) {
             Save(mainWindow, "hall-of-fame");
-            QTimer::singleShot(0, [] { MenuItem("成績(&R)...")->trigger(); });
+            QTimer::singleShot(0, [] { Command(CmdHistory); });
         }
         break;
     case GameState::Showing:
