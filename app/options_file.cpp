@@ -4,12 +4,9 @@
 #include "history/settings_file.h"
 #include "platform/api/text.h"
 
-#include <memory>
-
 namespace {
 
-// The dialog chose before the file was read: the file's figure comes late.
-bool chosenSinceStart = false;
+SettingsFile file{OptionsFileName};
 
 constexpr struct {
     IdleFigure figure;
@@ -40,20 +37,13 @@ void ReadOptionsLine(std::string_view line, IdleFigure& figure) {
 
 void LoadOptionsFile() {
     idleFigure = plat::SpeaksJapanese() ? IdleFigure::Manji : IdleFigure::Cat;
-    auto read = std::make_shared<IdleFigure>(idleFigure);
-    LoadSettingsFile(
-        OptionsFileName, [read](std::string_view line) { ReadOptionsLine(line, *read); },
-        [read] {
-            if (!chosenSinceStart)
-                idleFigure = *read;
-        });
+    LoadSettings(file, idleFigure, ReadOptionsLine);
 }
 
 void SaveOptionsFile() {
-    chosenSinceStart = true;
-    SaveSettingsFile(OptionsFileName, FormatOptions(idleFigure));
+    SaveSettings(file, FormatOptions(idleFigure));
 }
 
 void ResetOptionsFile() {
-    chosenSinceStart = false;
+    file.chosenSinceStart = false;
 }

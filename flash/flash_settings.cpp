@@ -4,14 +4,12 @@
 #include "history/settings_file.h"
 
 #include <iterator>
-#include <memory>
 
 FlashSettings flashSettings;
 
 namespace {
 
-// The dialog chose before the file was read: the file's settings come late.
-bool chosenSinceStart = false;
+SettingsFile file{FlashSettingsFileName};
 
 constexpr const char* HoldNames[] = {"650", "430", "210", "mixed"};
 
@@ -46,22 +44,14 @@ void ReadFlashSettingsLine(std::string_view line, FlashSettings& settings) {
 }
 
 void LoadFlashSettings() {
-    auto read = std::make_shared<FlashSettings>();
-    LoadSettingsFile(
-        FlashSettingsFileName,
-        [read](std::string_view line) { ReadFlashSettingsLine(line, *read); },
-        [read] {
-            if (!chosenSinceStart)
-                flashSettings = *read;
-        });
+    LoadSettings(file, flashSettings, ReadFlashSettingsLine);
 }
 
 void SaveFlashSettings() {
-    chosenSinceStart = true;
-    SaveSettingsFile(FlashSettingsFileName, FormatFlashSettings(flashSettings));
+    SaveSettings(file, FormatFlashSettings(flashSettings));
 }
 
 void ResetFlashSettings() {
     flashSettings = FlashSettings{};
-    chosenSinceStart = false;
+    file.chosenSinceStart = false;
 }

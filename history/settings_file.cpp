@@ -51,3 +51,8 @@ void SaveSettingsFile(const char* name, std::string text) {
                      exists ? &info : nullptr);
     });
 }
+
+void SaveSettings(SettingsFile& file, std::string text) {
+    file.chosenSinceStart = true;
+    SaveSettingsFile(file.name, std::move(text));
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,3 +25,27 @@ void LoadSettingsFile(const char* name, std::function<void(std::string_view)> li
 // through a link to where it leads, and only where the name is free or a
 // regular file.
 void SaveSettingsFile(const char* name, std::string text);
+
+// A settings file of the program's, and whether its settings were chosen
+// since the start: a read that comes in after a choice must not undo it.
+struct SettingsFile {
+    const char* name;
+    bool chosenSinceStart = false;
+};
+
+// Reads `file` in the background into a copy of `settings` as they stand
+// (their defaults, at start), line by line through `readLine`; the copy
+// becomes `settings` from the event loop, unless they were chosen meanwhile.
+template <typename Settings>
+void LoadSettings(SettingsFile& file, Settings& settings,
+                  void (*readLine)(std::string_view, Settings&)) {
+    auto read = std::make_shared<Settings>(settings);
+    LoadSettingsFile(
+        file.name, [read, readLine](std::string_view line) { readLine(line, *read); },
+        [read, &file, &settings] {
+            if (!file.chosenSinceStart)
+                settings = *read;
+        });
+}
+// The settings were chosen: `text`, their lines, is written to `file`.
+void SaveSettings(SettingsFile& file, std::string text);
