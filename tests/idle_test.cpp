@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The idle screen: the figures' rotation arithmetic, where the first frame
-// stands, the breathing circle, strokes erased without residue, and the table
-// with its highlighted row and extra line.
+// The idle screen: the figures' rotation arithmetic and construction, where
+// the first frame stands, the breathing circle, strokes erased without
+// residue whatever the figure and however it changes, the still board of no
+// figure, and the table with its highlighted row and extra line.
 #include "app/shell.h"
 #include "app/window.h"
 #include "game/board_draw.h"
