@@ -91,15 +91,14 @@ void DrawIdleFrame() {
     // No figure: the board stands still, and the animation goes on from here
     // once there is one again.
     onBoard = ShapeOf(idleFigure);
-    if (!onBoard) {
-        if (erased)
-            plat::InvalidateWindow();
-        return;
+    if (onBoard) {
+        AdvanceRadius();
+        plat::SelectObject(plat::GetStockObject(plat::StockPen::Black));
+        DrawFigureSets(*onBoard, spinAngle, 0, smallSpinAngle);
+        AdvanceAngles();
     }
-    AdvanceRadius();
-    plat::SelectObject(plat::GetStockObject(plat::StockPen::Black));
-    DrawFigureSets(*onBoard, spinAngle, 0, smallSpinAngle);
-    AdvanceAngles();
+    // With or without a figure: the table, drawn over the frame, reaches the
+    // screen by this invalidation.
     plat::InvalidateWindow();
 }
 

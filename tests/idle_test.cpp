@@ -320,6 +320,33 @@ TEST_F(IdleAnimationTest, NoFigureLeavesTheTableAloneOnAStillWhiteBoard) {
     EXPECT_EQ(spinAngle, stopped.a + 2);
 }
 
+// The table reaches the screen through the frame's invalidation, figure or
+// none: after a game, with no figure, all the board holds is shown.
+TEST_F(IdleAnimationTest, NoFigureStillShowsTheTableAfterAGame) {
+    idleFigure = IdleFigure::None;
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    fake::Command(CmdFromStart); // a white board, and on the screen too
+    fake::ClearInvalidations();
+    for (int frame = 0; frame < 3; ++frame) {
+        framePending = true;
+        fake::RunIdle();
+    }
+    int inked = 0, unshown = 0;
+    for (int y = 0; y < 479; ++y)
+        for (int x = 0; x < 639; ++x) {
+            if (plat::CanvasPixel(x, y) == White)
+                continue;
+            ++inked;
+            unshown += std::none_of(
+                fake::Shown().begin(), fake::Shown().end(), [x, y](const plat::Rect& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                });
+        }
+    EXPECT_GT(inked, 1000) << "the table is on the board";
+    EXPECT_EQ(unshown, 0) << "pixels of the board the window never took";
+}
+
 // A figure changed on the idle screen (the options dialog's OK) takes the
 // old one away whole at the next frame, whichever the two are.
 struct FigureChange {
@@ -360,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPair, FigureChangeTest,
                                          FigureChange{IdleFigure::None, IdleFigure::Cat, 1}));
 
 // On a screen at 200 % the board is drawn at the device's resolution, and the
-// white strokes still remove exactly the black ones, device pixel by pixel.
+// white strokes still remove exactly the black ones, device pixel by pixel,
+// of either figure and across a change from one to the other.
 TEST_F(IdleAnimationTest, AtScaleTwoErasingStillLeavesOnlyTheCurrentFrame) {
     fake::SetScale(2);
     plat::CreateCanvas(639, 479);
@@ -372,13 +400,20 @@ TEST_F(IdleAnimationTest, AtScaleTwoErasingStillLeavesOnlyTheCurrentFrame) {
                 pixels.push_back(plat::CanvasDevicePixel(x, y));
         return pixels;
     };
-    for (int i = 0; i < 100; ++i)
-        DrawIdleFrame();
+    // 卍 for 60 frames, then the cat for 40.
+    auto frames = [](int manji, int cat) {
+        idleFigure = IdleFigure::Manji;
+        for (int i = 0; i < manji; ++i)
+            DrawIdleFrame();
+        idleFigure = IdleFigure::Cat;
+        for (int i = 0; i < cat; ++i)
+            DrawIdleFrame();
+    };
+    frames(60, 40);
     DrawHallOfFame();
     std::vector<plat::Colour> accumulated = device();
     ResetIdleAnimation();
-    for (int i = 0; i < 99; ++i)
-        DrawIdleFrame();
+    frames(60, 39);
     ClearCanvas();
     DrawIdleFrame();
     DrawHallOfFame();
