@@ -5,6 +5,7 @@
 #include "app/file_notices.h"
 #include "app/game_flow.h"
 #include "app/history_window.h"
+#include "app/options_file.h"
 #include "app/shell.h"
 #include "app/status_bar.h"
 #include "flash/flash_block.h"
@@ -158,6 +159,7 @@ void OnCreate() {
     if (HoldingRecordsFile())
         plat::AnswerLaterStarts();
     LoadFlashSettings();
+    LoadOptionsFile();
     plat::KeepSaveForStop({.take = TakeRecordsBytes, .write = WriteRecordsBytes});
     // 7. A reset game, its panes empty but for the difficulty. 8. The idle
     // screen's pace.
@@ -205,7 +207,9 @@ void OnMenuCommand(int id) {
         ReturnToIdle();
         break;
     case CmdOptions:
-        OptionsDialog(UpdateDifficultyPane);
+        OptionsDialog({.DisplayMs = DisplayMs,
+                       .LevelChanged = UpdateDifficultyPane,
+                       .Chosen = SaveOptionsFile});
         break;
     case CmdHistory:
         HistoryWindow();

@@ -1,12 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Rotation goes through polar form with a short value of pi and truncation
-// toward zero; the animation's exact pixels depend on both.
+// The figures' points, and their rotation. Rotation goes through polar form
+// with a short value of pi and truncation toward zero; the animation's exact
+// pixels depend on both.
 #include "idle/figures.h"
 
 #include <cmath>
 
 namespace {
 constexpr double Pi = 3.141592653589;
+}
+
+const plat::Point FigureOutline[OutlinePoints] = {
+    {-50, -50}, {10, -50}, {10, -10},  {30, -10},  {30, -50},  {50, -50},  {50, 10},
+    {10, 10},   {10, 30},  {50, 30},   {50, 50},   {-10, 50},  {-10, 10},  {-30, 10},
+    {-30, 50},  {-50, 50}, {-50, -10}, {-10, -10}, {-10, -30}, {-50, -30}, {-50, -50},
+};
+
+const plat::Point FigureDots[DotCount] = {
+    {-40, -40}, {-20, -40}, {0, -40}, {0, -20},  {0, 0},    {0, 20},
+    {0, 40},    {20, 40},   {40, 40}, {20, 0},   {40, 0},   {40, -20},
+    {40, -40},  {-20, 0},   {-40, 0}, {-40, 20}, {-40, 40},
+};
+
+// On the grid's five rows and columns, from the top left:
+//   # . # . .    the ears
+//   # # # . #    the head, and the tip of the tail
+//   # # # # #    the head and the back
+//   . # # # #    the belly
+//   . # . # .    the legs
+const plat::Point CatOutline[OutlinePoints] = {
+    {-50, -50}, {-30, -50}, {-30, -30}, {-10, -30}, {-10, -50}, {10, -50}, {10, -10},
+    {30, -10},  {30, -30},  {50, -30},  {50, 30},   {30, 30},   {30, 50},  {10, 50},
+    {10, 30},   {-10, 30},  {-10, 50},  {-30, 50},  {-30, 10},  {-50, 10}, {-50, -50},
+};
+
+const plat::Point CatDots[DotCount] = {
+    {-40, -40}, {0, -40}, {-40, -20}, {-20, -20}, {0, -20}, {40, -20}, {-40, 0},  {-20, 0}, {0, 0},
+    {20, 0},    {40, 0},  {-20, 20},  {0, 20},    {20, 20}, {40, 20},  {-20, 40}, {20, 40},
+};
+
+const FigureShape* ShapeOf(IdleFigure figure) {
+    static const FigureShape manji{FigureOutline, FigureDots};
+    static const FigureShape cat{CatOutline, CatDots};
+    switch (figure) {
+    case IdleFigure::Manji:
+        return &manji;
+    case IdleFigure::Cat:
+        return &cat;
+    case IdleFigure::None:
+        break;
+    }
+    return nullptr;
 }
 
 void RotatePoints(plat::Point* dst, const plat::Point* src, int n, int degrees) {

@@ -2,7 +2,9 @@
 // Idle frames. The Canvas is not cleared between frames: each one strokes the
 // previous frame's figures in white and then the new ones in black. The outline
 // rotated by an angle is the same for all six sets, so each pass rotates it
-// once and hands all 108 chains to the Canvas in one call.
+// once and hands all 108 chains to the Canvas in one call. The figure drawn is
+// the one the options chose; the white pass strokes the one the board shows,
+// so that a change of figure leaves nothing of the old one.
 #include "idle/idle_frame.h"
 
 #include "idle/figures.h"
@@ -15,37 +17,27 @@ bool shrinking = true;
 
 namespace {
 
-constexpr int OutlinePoints = 21;
-constexpr int DotCount = 17;
 constexpr int Sets = 6;
 constexpr int ChainsPerSet = 1 + DotCount;
 constexpr int Chains = Sets * ChainsPerSet;
 
-constexpr plat::Point FigureOutline[OutlinePoints] = {
-    {-50, -50}, {10, -50}, {10, -10},  {30, -10},  {30, -50},  {50, -50},  {50, 10},
-    {10, 10},   {10, 30},  {50, 30},   {50, 50},   {-10, 50},  {-10, 10},  {-30, 10},
-    {-30, 50},  {-50, 50}, {-50, -10}, {-10, -10}, {-10, -30}, {-50, -30}, {-50, -50},
-};
-
-constexpr plat::Point FigureDots[DotCount] = {
-    {-40, -40}, {-20, -40}, {0, -40}, {0, -20},  {0, 0},    {0, 20},
-    {0, 40},    {20, 40},   {40, 40}, {20, 0},   {40, 0},   {40, -20},
-    {40, -40},  {-20, 0},   {-40, 0}, {-40, 20}, {-40, 40},
-};
+// The figure the last frame drew, which the next one erases; none before
+// the first, and while the choice is none.
+const FigureShape* onBoard = nullptr;
 
 // Scratch storage for one pass: every chain of the six sets, end to end.
 plat::Point chainPoints[Chains * OutlinePoints];
 int chainCounts[Chains];
 
-// One pass of six figure sets at angles (a, b + 60 k + bShift, c) on radius D.
-void DrawFigureSets(int a, int bShift, int c) {
+// One pass of six sets of `shape` at angles (a, b + 60 k + bShift, c) on radius D.
+void DrawFigureSets(const FigureShape& shape, int a, int bShift, int c) {
     plat::Point large[OutlinePoints];
     plat::Point small[OutlinePoints];
     plat::Point dots[DotCount];
-    RotatePoints(large, FigureOutline, OutlinePoints, a);
-    RotatePoints(small, FigureOutline, OutlinePoints, c);
+    RotatePoints(large, shape.outline, OutlinePoints, a);
+    RotatePoints(small, shape.outline, OutlinePoints, c);
     ScalePoints(small, small, OutlinePoints, -6);
-    RotatePoints(dots, FigureDots, DotCount, a);
+    RotatePoints(dots, shape.dots, DotCount, a);
 
     plat::Point* out = chainPoints;
     for (int k = 0; k < Sets; ++k) {
@@ -89,13 +81,24 @@ plat::Point FigureSetCentre(int b) {
 }
 
 void DrawIdleFrame() {
-    // Erase the previous frame: its angles, and the radius it was drawn at.
-    plat::SelectObject(plat::GetStockObject(plat::StockPen::White));
-    DrawFigureSets(spinAngle - 2, 5, smallSpinAngle - 5);
-    AdvanceRadius();
-    plat::SelectObject(plat::GetStockObject(plat::StockPen::Black));
-    DrawFigureSets(spinAngle, 0, smallSpinAngle);
-    AdvanceAngles();
+    // Erase the previous frame: its figure, its angles, and the radius it was
+    // drawn at.
+    const FigureShape* erased = onBoard;
+    if (erased) {
+        plat::SelectObject(plat::GetStockObject(plat::StockPen::White));
+        DrawFigureSets(*erased, spinAngle - 2, 5, smallSpinAngle - 5);
+    }
+    // No figure: the board stands still, and the animation goes on from here
+    // once there is one again.
+    onBoard = ShapeOf(idleFigure);
+    if (onBoard) {
+        AdvanceRadius();
+        plat::SelectObject(plat::GetStockObject(plat::StockPen::Black));
+        DrawFigureSets(*onBoard, spinAngle, 0, smallSpinAngle);
+        AdvanceAngles();
+    }
+    // With or without a figure: the table, drawn over the frame, reaches the
+    // screen by this invalidation.
     plat::InvalidateWindow();
 }
 
@@ -105,4 +108,5 @@ void ResetIdleAnimation() {
     smallSpinAngle = 0;
     orbitRadius = 206;
     shrinking = true;
+    onBoard = nullptr;
 }

@@ -17,7 +17,10 @@ extern bool shrinking;     // D is on its way down
 // Where the figure set at orbit angle b stands on the current radius.
 plat::Point FigureSetCentre(int b);
 
-// DrawIdleFrame: one frame, from the main loop while the idle screen is up.
+// DrawIdleFrame: one frame, from the main loop while the idle screen is up,
+// of the figure `idleFigure` names. With none, it erases what the frame
+// before drew and leaves the board and the animation as they stand; either
+// way it invalidates the whole window.
 void DrawIdleFrame();
 
 void ResetIdleAnimation();

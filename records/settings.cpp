@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Definitions of the two settings.
+// Definitions of the settings.
 #include "records/settings.h"
 
 Level currentLevel = LevelNormal;
 int soundOn = 0;
+IdleFigure idleFigure = IdleFigure::Manji;
 
 Level SanitizeLevel(Level level) {
     return level >= LevelEasy && level <= LevelHard ? level : LevelNormal;
@@ -12,4 +13,5 @@ Level SanitizeLevel(Level level) {
 void ResetSettings() {
     currentLevel = LevelNormal;
     soundOn = 0;
+    idleFigure = IdleFigure::Manji;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The two settings: the difficulty and the success beep. Changed only by the
-// options dialog; loaded from and saved to the records file's trailer.
+// The settings: the difficulty and the success beep, loaded from and saved
+// to the records file's trailer, and the idle screen's figure, kept in a
+// file of its own beside the history. Changed only by the options dialog.
 #pragma once
 
 using Level = int; // 1 easy, 2 normal, 3 hard
@@ -11,6 +12,13 @@ constexpr Level LevelHard = 3;
 
 extern Level currentLevel; // initially normal
 extern int soundOn;        // 0 or 1, initially 0
+
+// What the idle screen shows under the table: 卍, the program's own figure,
+// a Buddhist temple's sign in Japan; a cat, drawn the same way, for players
+// who would read 卍 as a hate symbol; or nothing, a still white board.
+enum class IdleFigure { Manji, Cat, None };
+
+extern IdleFigure idleFigure; // 卍 until the start chooses by the language
 
 // A level read from outside (the records file) that is not 1..3 counts as normal.
 Level SanitizeLevel(Level level);

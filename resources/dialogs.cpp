@@ -12,17 +12,29 @@ using plat::TableText;
 
 namespace {
 
+// The difficulty on the left, each level with its display times, filled in
+// when the dialog opens; the sound and the idle screen's figure, each a group
+// of radio buttons of its own, on the right; OK and キャンセル below them.
 const plat::DialogControl OptionsControls[] = {
-    {ControlKind::GroupBox, IdDifficultyGroup, TableText("OptionsDialog", "難易度"), 8, 3, 74, 74},
+    {ControlKind::GroupBox, IdDifficultyGroup, TableText("OptionsDialog", "難易度"), 8, 3, 154, 74},
     {ControlKind::CentredText, IdEasyText, TableText("OptionsDialog", "易しい"), 36, 23, 26, 10},
     {ControlKind::CentredText, IdNormalText, TableText("OptionsDialog", "普通　"), 36, 42, 26, 10},
     {ControlKind::CentredText, IdHardText, TableText("OptionsDialog", "難しい"), 36, 62, 26, 10},
-    {ControlKind::GroupBox, IdSoundGroup, TableText("OptionsDialog", "音"), 88, 3, 45, 42},
-    {ControlKind::RadioButton, IdSoundOn, TableText("OptionsDialog", "ON "), 93, 15, 26, 10},
-    {ControlKind::RadioButton, IdSoundOff, TableText("OptionsDialog", "OFF"), 93, 30, 26, 10},
-    {ControlKind::PushButton, plat::IdOk, TableText("OptionsDialog", "OK"), 88, 50, 45, 12},
-    {ControlKind::PushButton, plat::IdCancel, TableText("OptionsDialog", "キャンセル"), 88, 65, 45,
-     12},
+    {ControlKind::CentredText, IdEasyTime, "", 64, 23, 92, 10},
+    {ControlKind::CentredText, IdNormalTime, "", 64, 42, 92, 10},
+    {ControlKind::CentredText, IdHardTime, "", 64, 62, 92, 10},
+    {ControlKind::GroupBox, IdSoundGroup, TableText("OptionsDialog", "音"), 168, 3, 70, 42},
+    {ControlKind::RadioButton, IdSoundOn, TableText("OptionsDialog", "ON "), 173, 15, 58, 10},
+    {ControlKind::RadioButton, IdSoundOff, TableText("OptionsDialog", "OFF"), 173, 30, 58, 10},
+    {ControlKind::GroupBox, IdFigureGroup, TableText("OptionsDialog", "待ち受け画面"), 168, 48, 70,
+     55},
+    {ControlKind::RadioButton, IdFigureManji, TableText("OptionsDialog", "卍"), 173, 60, 58, 10,
+     true},
+    {ControlKind::RadioButton, IdFigureCat, TableText("OptionsDialog", "ねこ"), 173, 73, 58, 10},
+    {ControlKind::RadioButton, IdFigureNone, TableText("OptionsDialog", "なし"), 173, 86, 58, 10},
+    {ControlKind::PushButton, plat::IdOk, TableText("OptionsDialog", "OK"), 124, 109, 55, 13},
+    {ControlKind::PushButton, plat::IdCancel, TableText("OptionsDialog", "キャンセル"), 183, 109,
+     55, 13},
 };
 
 // The field is wide enough for its eleven bytes of the widest letters, so
@@ -81,8 +93,8 @@ const plat::DialogTemplate OptionsDialogTemplate{
     .pointSize = 10,
     .x = 18,
     .y = 18,
-    .width = 140,
-    .height = 82,
+    .width = 246,
+    .height = 128,
     .controls = OptionsControls,
     .controlCount = int(std::size(OptionsControls)),
 };

@@ -7,6 +7,7 @@
 enum : int {
     IdDifficultyGroup = 400,
     IdSoundGroup = 401,
+    IdFigureGroup = 402,
     IdNameGroup = 400,
     IdEasyText = 410,
     IdNormalText = 411,
@@ -15,8 +16,14 @@ enum : int {
     IdNameRoom = 414, // how much the name field has room for
     IdNameNote = 415, // what the name field left out of the last text typed
     IdNameSummary = 419, // how the game went, filled in when the dialog opens
+    IdEasyTime = 416, // 416 to 418: the display times beside each level
+    IdNormalTime = 417,
+    IdHardTime = 418,
     IdSoundOn = 421,
     IdSoundOff = 422,
+    IdFigureManji = 423,
+    IdFigureCat = 424,
+    IdFigureNone = 425,
     IdNameEdit = 430,
     // The research task's dialog: one choice among the tasks, and the block's length.
     IdFlashHoldGroup = 440,

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The options and name-entry dialogs as a player answers them.
+#include "app/options_file.h"
 #include "app/shell.h"
 #include "app/window.h"
+#include "game/board_draw.h"
 #include "game/rounds.h"
+#include "idle/hall_of_fame.h"
+#include "idle/idle_frame.h"
+#include "platform/api/canvas.h"
 #include "platform/fake/fake.h"
 #include "records/name_dialog.h"
 #include "records/options_dialog.h"
@@ -18,10 +23,16 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::string FileText(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 using OptionsDialogTest = GameWindow;
 
@@ -86,6 +97,157 @@ TEST_F(OptionsDialogTest, SoundOffSilencesTheNextGame) {
     PlayRoundCorrectly();
     EXPECT_EQ(fake::BeepCount(), 0);
 }
+
+// Beside each level the dialog shows the display times of one box and of
+// ten, worked out from the rule it is given (the game's own, from the menu),
+// in seconds to the nearest tenth.
+TEST_F(OptionsDialogTest, EachLevelShowsItsDisplayTimesByTheRule) {
+    std::vector<std::string> shown;
+    auto read = [&] {
+        shown.clear();
+        for (int id : {IdEasyTime, IdNormalTime, IdHardTime})
+            shown.push_back(plat::GetDlgItemText(id));
+        fake::PressDialogButton(plat::IdCancel);
+    };
+    fake::OnNextDialog(read);
+    fake::Command(CmdOptions);
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"1 個 1.2 秒、10 個 36 秒", "1 個 0.6 秒、10 個 18 秒",
+                                        "1 個 0.4 秒、10 個 12 秒"}));
+    fake::OnNextDialog(read);
+    OptionsDialog({.DisplayMs = [](int boxes, int level) {
+        return boxes == 1 ? 1250 * level - 1 : 10000 * level + 50;
+    }});
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"1 個 1.2 秒、10 個 10.1 秒", "1 個 2.5 秒、10 個 20.1 秒",
+                                        "1 個 3.7 秒、10 個 30.1 秒"}));
+}
+
+// The figure is a group of its own: choosing one leaves the sound as it was,
+// and OK keeps it in qp_options.ini at once, never in qp_data.dat; Cancel
+// changes and writes nothing.
+TEST_F(OptionsDialogTest, OkKeepsTheFigureBesideTheHistoryAndCancelDoesNot) {
+    fake::Command(CmdExit);
+    const std::string records = FileText("qp_data.dat");
+    ResetWorld();
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+    fake::OnNextDialog([] {
+        EXPECT_TRUE(fake::DialogButtonChecked(IdFigureManji));
+        fake::PressDialogButton(IdFigureNone);
+        fake::PressDialogButton(plat::IdCancel);
+    });
+    fake::Command(CmdOptions);
+    EXPECT_EQ(idleFigure, IdleFigure::Manji);
+    EXPECT_FALSE(std::ifstream(OptionsFileName).good()) << "Cancel writes nothing";
+    bool soundStays = false;
+    fake::OnNextDialog([&] {
+        fake::PressDialogButton(IdFigureCat);
+        soundStays = fake::DialogButtonChecked(IdSoundOff);
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdOptions);
+    EXPECT_TRUE(soundStays);
+    EXPECT_EQ(idleFigure, IdleFigure::Cat);
+    EXPECT_EQ(soundOn, 0);
+    EXPECT_EQ(FileText(OptionsFileName), "figure=cat\r\n");
+    fake::Command(CmdExit);
+    EXPECT_EQ(FileText("qp_data.dat"), records);
+}
+
+// What OK chose is what the next run starts with, in the dialog and on the
+// board: with none, the board has nothing of a figure.
+TEST_F(OptionsDialogTest, TheChosenFigureIsTheNextRunsToo) {
+    fake::OnNextDialog([] {
+        fake::PressDialogButton(IdFigureNone);
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdOptions);
+    fake::Command(CmdExit);
+
+    ResetWorld();
+    fake::SpeakJapanese(false);
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+    EXPECT_EQ(idleFigure, IdleFigure::None);
+    for (int frame = 0; frame < 20; ++frame) {
+        fake::RunIdle();
+        fake::AdvanceMs(50);
+    }
+    EXPECT_EQ(spinAngle, 0) << "nothing turns";
+    std::vector<plat::Colour> board;
+    for (int y = 0; y < 479; ++y)
+        for (int x = 0; x < 639; ++x)
+            board.push_back(plat::CanvasPixel(x, y));
+    ClearCanvas();
+    DrawHallOfFame();
+    for (int y = 0, i = 0; y < 479; ++y)
+        for (int x = 0; x < 639; ++x, ++i)
+            ASSERT_EQ(board[std::size_t(i)], plat::CanvasPixel(x, y)) << x << "," << y;
+    bool none = false;
+    fake::OnNextDialog([&] {
+        none = fake::DialogButtonChecked(IdFigureNone) &&
+               !fake::DialogButtonChecked(IdFigureManji) && !fake::DialogButtonChecked(IdFigureCat);
+    });
+    fake::Command(CmdOptions);
+    EXPECT_TRUE(none);
+}
+
+// A file that comes in only after the player has chosen does not undo the
+// choice; the file then holds the choice.
+TEST_F(OptionsDialogTest, AChoiceMadeBeforeTheFileIsReadStands) {
+    fake::Command(CmdExit);
+    ResetWorld();
+    std::ofstream(OptionsFileName, std::ios::binary) << "figure=none\r\n";
+    fake::HoldBackgroundJobs(true);
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+    fake::OnNextDialog([] {
+        fake::PressDialogButton(IdFigureCat);
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdOptions);
+    fake::HoldBackgroundJobs(false);
+    EXPECT_GE(fake::RunBackgroundJobs(), 2);
+    EXPECT_EQ(idleFigure, IdleFigure::Cat);
+    EXPECT_EQ(FileText(OptionsFileName), "figure=cat\r\n");
+}
+
+// The idle screen's figure at start: by the player's language where no file
+// says otherwise, and what the file says where it makes sense, over the
+// language; a line that does not is passed over.
+struct FigureAtStart {
+    const char* file; // nullptr: no file
+    bool japanese;
+    IdleFigure expected;
+};
+
+void PrintTo(const FigureAtStart& c, std::ostream* os) {
+    *os << (c.japanese ? "Japanese, " : "English, ")
+        << (c.file ? testing::PrintToString(std::string(c.file)) : "no file");
+}
+
+class FigureAtStartTest : public InTempDir, public testing::WithParamInterface<FigureAtStart> {};
+
+TEST_P(FigureAtStartTest, FollowsTheFileOrElseTheLanguage) {
+    const FigureAtStart& c = GetParam();
+    if (c.file)
+        std::ofstream(OptionsFileName, std::ios::binary) << c.file;
+    fake::SpeakJapanese(c.japanese);
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+    EXPECT_EQ(idleFigure, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FigureAtStartTest,
+    testing::Values(FigureAtStart{nullptr, true, IdleFigure::Manji},
+                    FigureAtStart{nullptr, false, IdleFigure::Cat},
+                    FigureAtStart{"figure=none\r\n", true, IdleFigure::None},
+                    FigureAtStart{"figure=manji\n", false, IdleFigure::Manji},
+                    FigureAtStart{"figure=cat", true, IdleFigure::Cat},
+                    FigureAtStart{"figure=none\r\nfigure=dog\r\n", false, IdleFigure::None},
+                    FigureAtStart{"figure=dog\r\nfigure=\r\nFIGURE=none\r\n figure=none\r\n"
+                                  "figure=none \r\ncolour=blue\r\n\xff\xfe=\x01\r\n",
+                                  true, IdleFigure::Manji},
+                    FigureAtStart{"garbage without an equals sign", false, IdleFigure::Cat},
+                    FigureAtStart{"", false, IdleFigure::Cat}));
 
 class NameEntryTest : public GameWindow {
   protected:

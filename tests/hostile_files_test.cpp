@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever stands where the game keeps its files: a FIFO, a device, a huge
 // sparse file, a line with no end, a folder. Each is put in the place of each
-// of its five files, and a whole run goes through every moment that touches
+// of its six files, and a whole run goes through every moment that touches
 // them (start, 開始, a round's end, 最初から, 成績, a block of the research
-// task with its dialog and its trial's end, exit). Each run must end
-// promptly, without memory piling up, with the game playing on and the
-// records saved wherever they can be.
+// task with its dialog and its trial's end, オプション's OK, exit). Each run
+// must end promptly, without memory piling up, with the game playing on and
+// the records saved wherever they can be.
+#include "app/options_file.h"
 #include "app/shell.h"
 #include "app/window.h"
 #include "flash/flash_block.h"
@@ -188,6 +189,17 @@ TEST_P(HostileFile, TheRunEndsPromptlyAndKeepsWhatItCan) {
         fake::Click(BoxCentreX(i), BoxCentreY(i));
     fake::AdvanceMs(1000);
     EXPECT_FALSE(FlashBlockRunning()) << "the block went on to its end";
+    // オプション's OK, which writes the idle screen's figure.
+    fake::OnNextDialog([] {
+        fake::PressDialogButton(IdFigureCat);
+        fake::PressDialogButton(plat::IdOk);
+    });
+    fake::Command(CmdOptions);
+    EXPECT_EQ(idleFigure, IdleFigure::Cat);
+    for (int frame = 0; frame < 3; ++frame) {
+        fake::RunIdle();
+        fake::AdvanceMs(50);
+    }
     currentLevel = LevelHard;
     fake::Command(CmdExit);
     EXPECT_TRUE(fake::QuitPosted());
@@ -220,8 +232,8 @@ std::vector<Case> AllCases() {
     for (Hostile kind :
          {Hostile::Fifo, Hostile::DevZero, Hostile::DevUrandom, Hostile::DevFull,
           Hostile::Sparse2GiB, Hostile::Sparse100GiB, Hostile::LongLine, Hostile::Folder})
-        for (const char* place :
-             {RoundsFileName, GamesFileName, "qp_data.dat", FlashFileName, FlashSettingsFileName})
+        for (const char* place : {RoundsFileName, GamesFileName, "qp_data.dat", FlashFileName,
+                                  FlashSettingsFileName, OptionsFileName})
             cases.push_back({kind, place});
     return cases;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The idle screen: the figures' rotation arithmetic, where the first frame
-// stands, the breathing circle, strokes erased without residue, and the table
-// with its highlighted row and extra line.
+// The idle screen: the figures' rotation arithmetic and construction, where
+// the first frame stands, the breathing circle, strokes erased without
+// residue whatever the figure and however it changes, the still board of no
+// figure, and the table with its highlighted row and extra line.
 #include "app/shell.h"
 #include "app/window.h"
 #include "game/board_draw.h"
@@ -22,7 +23,10 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +70,94 @@ TEST(ScalePoints, NegativeFactorDividesTowardZero) {
     EXPECT_EQ(p[0].x, -24);
 }
 
+// Both figures are made the same way: a closed outline of 21 points along
+// the lines of a grid of 20 within -50..50, each point a corner, and 17 dots
+// that are exactly the centres of the grid's cells the outline encloses. 卍
+// goes into itself at a quarter turn; the cat at no turn.
+struct ShapeCase {
+    const char* name;
+    const plat::Point* outline;
+    const plat::Point* dots;
+    bool turnsIntoItself;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FigureShapeTest : public testing::TestWithParam<ShapeCase> {
+  protected:
+    // Whether `p`, off the grid's lines, lies inside the outline: the edges a
+    // ray from it to the right crosses.
+    static bool Inside(const plat::Point* outline, plat::Point p) {
+        bool inside = false;
+        for (int i = 0; i + 1 < OutlinePoints; ++i) {
+            const plat::Point a = outline[i], b = outline[i + 1];
+            if (a.x == b.x && a.x > p.x && (a.y < p.y) != (b.y < p.y))
+                inside = !inside;
+        }
+        return inside;
+    }
+    using Cells = std::set<std::pair<int, int>>;
+    static Cells Turned(const Cells& cells, int quarters) {
+        Cells turned;
+        for (auto [x, y] : cells) {
+            for (int q = 0; q < quarters; ++q)
+                std::tie(x, y) = std::pair(-y, x);
+            turned.insert({x, y});
+        }
+        return turned;
+    }
+};
+
+TEST_P(FigureShapeTest, OutlineOnTheGridEnclosesExactlyItsDots) {
+    const ShapeCase& c = GetParam();
+    auto onLine = [](int v) { return v >= -50 && v <= 50 && (v + 50) % 20 == 0; };
+    EXPECT_EQ(c.outline[0].x, c.outline[OutlinePoints - 1].x) << "closed";
+    EXPECT_EQ(c.outline[0].y, c.outline[OutlinePoints - 1].y) << "closed";
+    Cells corners;
+    for (int i = 0; i + 1 < OutlinePoints; ++i) {
+        const plat::Point p = c.outline[i], next = c.outline[i + 1];
+        const plat::Point before = c.outline[i == 0 ? OutlinePoints - 2 : i - 1];
+        EXPECT_TRUE(onLine(p.x) && onLine(p.y)) << "point " << i;
+        EXPECT_TRUE((p.x == next.x) != (p.y == next.y)) << "edge " << i << " along a line";
+        EXPECT_NE(p.x == next.x, before.x == p.x) << "point " << i << " is a corner";
+        corners.insert({p.x, p.y});
+    }
+    EXPECT_EQ(corners.size(), std::size_t(OutlinePoints - 1)) << "the outline meets no point twice";
+
+    Cells dots, inside;
+    for (int i = 0; i < DotCount; ++i)
+        dots.insert({c.dots[i].x, c.dots[i].y});
+    EXPECT_EQ(dots.size(), std::size_t(DotCount));
+    for (int y = -40; y <= 40; y += 20)
+        for (int x = -40; x <= 40; x += 20)
+            if (Inside(c.outline, {x, y}))
+                inside.insert({x, y});
+    EXPECT_TRUE(dots == inside) << "the dots are the enclosed cells' centres";
+    for (int quarters = 1; quarters < 4; ++quarters)
+        EXPECT_EQ(Turned(dots, quarters) == dots, c.turnsIntoItself)
+            << quarters << " quarter turns";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFigures, FigureShapeTest,
+                         testing::Values(ShapeCase{"manji", FigureOutline, FigureDots, true},
+                                         ShapeCase{"cat", CatOutline, CatDots, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FigureShapes, EachChoiceDrawsItsOwnFigureAndNoneDrawsNone) {
+    ASSERT_NE(ShapeOf(IdleFigure::Manji), nullptr);
+    ASSERT_NE(ShapeOf(IdleFigure::Cat), nullptr);
+    EXPECT_EQ(ShapeOf(IdleFigure::Manji)->outline, FigureOutline);
+    EXPECT_EQ(ShapeOf(IdleFigure::Cat)->outline, CatOutline);
+    EXPECT_EQ(ShapeOf(IdleFigure::Cat)->dots, CatDots);
+    EXPECT_EQ(ShapeOf(IdleFigure::None), nullptr);
+}
+
+const char* FigureName(IdleFigure figure) {
+    return figure == IdleFigure::Manji ? "manji" : figure == IdleFigure::Cat ? "cat" : "none";
+}
+
 class IdleAnimationTest : public GameWindow {
   protected:
     std::vector<plat::Colour> Snapshot() {
@@ -83,6 +175,34 @@ class IdleAnimationTest : public GameWindow {
             DrawIdleFrame();
         ClearCanvas();
         DrawIdleFrame();
+        return Snapshot();
+    }
+    // Frames as the main loop draws them, each with the table over it.
+    static void IdleFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            framePending = true;
+            OnIdle();
+        }
+    }
+    struct Animation {
+        int a, b, c, d;
+        bool shrinking;
+        bool operator==(const Animation&) const = default;
+    };
+    static Animation Now() {
+        return {spinAngle, orbitAngle, smallSpinAngle, orbitRadius, shrinking};
+    }
+    // The board as it would be with nothing on it but one frame drawn from
+    // `before`, of the figure chosen now, and the table over it.
+    std::vector<plat::Colour> OnlyFrameFrom(const Animation& before) {
+        ResetIdleAnimation(); // nothing on the board to erase
+        spinAngle = before.a;
+        orbitAngle = before.b;
+        smallSpinAngle = before.c;
+        orbitRadius = before.d;
+        shrinking = before.shrinking;
+        ClearCanvas();
+        IdleFrames(1);
         return Snapshot();
     }
 };
@@ -133,13 +253,18 @@ TEST_F(IdleAnimationTest, AnglesComeRoundAfterTheirTurns) {
 }
 
 TEST_F(IdleAnimationTest, ErasingLeavesOnlyTheCurrentFrameAcrossEveryWrap) {
-    for (int frames : {1, 2, 73, 181, 207, 361}) {
-        ResetIdleAnimation();
-        ClearCanvas();
-        for (int i = 0; i < frames; ++i)
-            DrawIdleFrame();
-        std::vector<plat::Colour> accumulated = Snapshot();
-        EXPECT_TRUE(accumulated == OnlyFrame(frames)) << "residue after " << frames << " frames";
+    for (IdleFigure figure : {IdleFigure::Manji, IdleFigure::Cat}) {
+        idleFigure = figure;
+        for (int frames : {1, 2, 73, 181, 207, 361}) {
+            ResetIdleAnimation();
+            ClearCanvas();
+            for (int i = 0; i < frames; ++i)
+                DrawIdleFrame();
+            std::vector<plat::Colour> accumulated = Snapshot();
+            EXPECT_GT(CountColour({0, 0, 639, 479}, Black), 1000);
+            EXPECT_TRUE(accumulated == OnlyFrame(frames))
+                << "residue after " << frames << " frames of the " << FigureName(figure);
+        }
     }
 }
 
@@ -163,18 +288,107 @@ TEST_F(IdleAnimationTest, TableOverTheFiguresLeavesNoResidueEither) {
 }
 
 TEST_F(IdleAnimationTest, NothingRemainsOfTheFiguresAfterAGame) {
-    for (int i = 0; i < 40; ++i)
-        DrawIdleFrame();
-    fake::Command(CmdStart);
-    fake::Command(CmdFromStart); // the board cleared by the return from the game
-    EXPECT_EQ(spinAngle, 80) << "the animation resumes where it stopped";
-    DrawIdleFrame();
-    std::vector<plat::Colour> after = Snapshot();
-    EXPECT_TRUE(after == OnlyFrame(41));
+    for (IdleFigure figure : {IdleFigure::Manji, IdleFigure::Cat}) {
+        idleFigure = figure;
+        ResetIdleAnimation();
+        IdleFrames(40);
+        fake::Command(CmdStart);
+        PlayRoundCorrectly();
+        fake::Command(CmdFromStart); // the board cleared by the return from the game
+        EXPECT_EQ(spinAngle, 80) << "the animation resumes where it stopped";
+        const Animation before = Now();
+        IdleFrames(1);
+        std::vector<plat::Colour> after = Snapshot();
+        EXPECT_TRUE(after == OnlyFrameFrom(before)) << FigureName(figure);
+    }
 }
 
+// With no figure the board is white under the table and stands still, frame
+// after frame; the animation takes up again where it stood.
+TEST_F(IdleAnimationTest, NoFigureLeavesTheTableAloneOnAStillWhiteBoard) {
+    IdleFrames(30);
+    idleFigure = IdleFigure::None;
+    const Animation stopped = Now();
+    IdleFrames(200);
+    EXPECT_TRUE(Now() == stopped);
+    std::vector<plat::Colour> board = Snapshot();
+    ClearCanvas();
+    DrawHallOfFame();
+    EXPECT_TRUE(board == Snapshot()) << "nothing but the table";
+    idleFigure = IdleFigure::Cat;
+    IdleFrames(1);
+    EXPECT_EQ(spinAngle, stopped.a + 2);
+}
+
+// The table reaches the screen through the frame's invalidation, figure or
+// none: after a game, with no figure, all the board holds is shown.
+TEST_F(IdleAnimationTest, NoFigureStillShowsTheTableAfterAGame) {
+    idleFigure = IdleFigure::None;
+    fake::Command(CmdStart);
+    PlayRoundCorrectly();
+    fake::Command(CmdFromStart); // a white board, and on the screen too
+    fake::ClearInvalidations();
+    for (int frame = 0; frame < 3; ++frame) {
+        framePending = true;
+        fake::RunIdle();
+    }
+    int inked = 0, unshown = 0;
+    for (int y = 0; y < 479; ++y)
+        for (int x = 0; x < 639; ++x) {
+            if (plat::CanvasPixel(x, y) == White)
+                continue;
+            ++inked;
+            unshown += std::none_of(
+                fake::Shown().begin(), fake::Shown().end(), [x, y](const plat::Rect& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                });
+        }
+    EXPECT_GT(inked, 1000) << "the table is on the board";
+    EXPECT_EQ(unshown, 0) << "pixels of the board the window never took";
+}
+
+// A figure changed on the idle screen (the options dialog's OK) takes the
+// old one away whole at the next frame, whichever the two are.
+struct FigureChange {
+    IdleFigure from, to;
+    int framesBefore;
+};
+
+void PrintTo(const FigureChange& c, std::ostream* os) {
+    *os << FigureName(c.from) << " to " << FigureName(c.to) << " after " << c.framesBefore
+        << " frames";
+}
+
+class FigureChangeTest : public IdleAnimationTest,
+                         public testing::WithParamInterface<FigureChange> {};
+
+TEST_P(FigureChangeTest, LeavesNothingOfTheOldFigure) {
+    const FigureChange& c = GetParam();
+    idleFigure = c.from;
+    IdleFrames(c.framesBefore);
+    idleFigure = c.to;
+    // Right after the change, a frame later, and forty frames on. The
+    // reference is drawn from the same state and leaves the same state.
+    for (int frames : {1, 1, 40}) {
+        IdleFrames(frames - 1);
+        const Animation before = Now();
+        IdleFrames(1);
+        std::vector<plat::Colour> board = Snapshot();
+        ASSERT_TRUE(board == OnlyFrameFrom(before)) << "after " << frames << " more";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPair, FigureChangeTest,
+                         testing::Values(FigureChange{IdleFigure::Manji, IdleFigure::Cat, 37},
+                                         FigureChange{IdleFigure::Cat, IdleFigure::Manji, 181},
+                                         FigureChange{IdleFigure::Manji, IdleFigure::None, 73},
+                                         FigureChange{IdleFigure::None, IdleFigure::Manji, 10},
+                                         FigureChange{IdleFigure::Cat, IdleFigure::None, 206},
+                                         FigureChange{IdleFigure::None, IdleFigure::Cat, 1}));
+
 // On a screen at 200 % the board is drawn at the device's resolution, and the
-// white strokes still remove exactly the black ones, device pixel by pixel.
+// white strokes still remove exactly the black ones, device pixel by pixel,
+// of either figure and across a change from one to the other.
 TEST_F(IdleAnimationTest, AtScaleTwoErasingStillLeavesOnlyTheCurrentFrame) {
     fake::SetScale(2);
     plat::CreateCanvas(639, 479);
@@ -186,13 +400,20 @@ TEST_F(IdleAnimationTest, AtScaleTwoErasingStillLeavesOnlyTheCurrentFrame) {
                 pixels.push_back(plat::CanvasDevicePixel(x, y));
         return pixels;
     };
-    for (int i = 0; i < 100; ++i)
-        DrawIdleFrame();
+    // 卍 for 60 frames, then the cat for 40.
+    auto frames = [](int manji, int cat) {
+        idleFigure = IdleFigure::Manji;
+        for (int i = 0; i < manji; ++i)
+            DrawIdleFrame();
+        idleFigure = IdleFigure::Cat;
+        for (int i = 0; i < cat; ++i)
+            DrawIdleFrame();
+    };
+    frames(60, 40);
     DrawHallOfFame();
     std::vector<plat::Colour> accumulated = device();
     ResetIdleAnimation();
-    for (int i = 0; i < 99; ++i)
-        DrawIdleFrame();
+    frames(60, 39);
     ClearCanvas();
     DrawIdleFrame();
     DrawHallOfFame();

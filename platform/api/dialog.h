@@ -17,12 +17,16 @@ namespace plat {
 // for the control, between words, but never inside brackets.
 enum class ControlKind { GroupBox, CentredText, RadioButton, PushButton, Edit };
 
-// Positions and sizes are in dialog units of the dialog's font.
+// Positions and sizes are in dialog units of the dialog's font. The radio
+// buttons of a template are one group, where checking one unchecks the
+// others, unless some of them begin groups of their own: a group then runs
+// from one that begins it to the next.
 struct DialogControl {
     ControlKind kind;
     int id;
     const char* text;
     int x, y, width, height;
+    bool beginsGroup = false;
 };
 
 // The caption and the controls' texts are in Japanese, translated where shown
@@ -59,7 +63,10 @@ struct EditRefusal {
 
 // Runs the dialog over the main window until EndDialog, or until the program
 // quits (PostQuit ends it without its handlers); returns its code. No idle
-// frame is drawn while it is open.
+// frame is drawn while it is open. Tab goes through the controls as they are
+// laid out, a group box's controls together, top to bottom and left to
+// right, stopping once in each group of radio buttons, at its checked one;
+// the dialog opens with the focus on the first stop.
 int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handlers);
 void EndDialog(int code);
 

@@ -28,6 +28,11 @@ constexpr const char* TableText(const char* /*context*/, const char* source) {
 // thread.
 std::string Translate(const char* context, const char* source);
 
+// Whether the player's language is Japanese, the program's own, as the locale
+// asks for it (a ja entry, or the C or POSIX locale, before any language a
+// translation is installed for). Known once the window is open.
+bool SpeaksJapanese();
+
 // `pattern` with %1, %2 ... replaced by `args` in order, as a translated
 // pattern may put them in another order.
 std::string Format(const std::string& pattern, std::initializer_list<std::string> args);

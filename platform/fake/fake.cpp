@@ -103,6 +103,7 @@ struct World {
     bool holdJobs = false;
     std::vector<std::function<void()>> heldJobs;
     plat::StopSave stopSave{};
+    bool japanese = true;
 };
 
 World world;
@@ -255,6 +256,10 @@ void Start(const plat::WindowDesc& desc, const plat::WindowHandlers& handlers) {
 
 void SetScale(int scale) {
     world.scale = scale;
+}
+
+void SpeakJapanese(bool japanese) {
+    world.japanese = japanese;
 }
 
 void SetTick(std::uint32_t tick) {
@@ -477,6 +482,15 @@ std::string LastDialogCaption() {
     return world.lastCaption;
 }
 
+// Which group of radio buttons the template's control `index` is in: the
+// number of groups begun up to it.
+static int RadioGroupOf(const plat::DialogTemplate& t, int index) {
+    int group = 0;
+    for (int i = 0; i <= index; ++i)
+        group += t.controls[i].kind == plat::ControlKind::RadioButton && t.controls[i].beginsGroup;
+    return group;
+}
+
 void PressDialogButton(int id) {
     DialogState& d = world.dialog;
     if (!d.open)
@@ -484,9 +498,11 @@ void PressDialogButton(int id) {
     for (int i = 0; i < d.dialogTemplate->controlCount; ++i) {
         const plat::DialogControl& c = d.dialogTemplate->controls[i];
         if (c.id == id && c.kind == plat::ControlKind::RadioButton) {
-            // Automatic radio buttons: the template's radios form one group.
+            // Automatic radio buttons: the others of its group are unchecked.
+            const int group = RadioGroupOf(*d.dialogTemplate, i);
             for (int j = 0; j < d.dialogTemplate->controlCount; ++j) {
-                if (d.dialogTemplate->controls[j].kind == plat::ControlKind::RadioButton)
+                if (d.dialogTemplate->controls[j].kind == plat::ControlKind::RadioButton &&
+                    RadioGroupOf(*d.dialogTemplate, j) == group)
                     d.checked[d.dialogTemplate->controls[j].id] = false;
             }
             d.checked[id] = true;
@@ -785,6 +801,10 @@ void RunInBackground(std::function<void()> job, std::function<void()> then) {
 
 bool FinishBackgroundJobs(int) {
     return world.heldJobs.empty();
+}
+
+bool SpeaksJapanese() {
+    return world.japanese;
 }
 
 void ShowMessage(const std::string& text) {

@@ -28,6 +28,9 @@ bool UseLanguage(const char* language);
 void Start(const plat::WindowDesc& desc, const plat::WindowHandlers& handlers);
 // Device pixels per board pixel for the next Canvas.
 void SetScale(int scale);
+// The player's language as plat::SpeaksJapanese tells it: Japanese at Reset,
+// else another. The texts stay Japanese either way.
+void SpeakJapanese(bool japanese);
 
 // Clock and timers.
 constexpr std::uint32_t StartTick = 0xFFFFF000u; // wraps within 4.1 s

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
@@ -24,8 +25,10 @@
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -249,6 +252,53 @@ class TemplateDialog : public QDialog {
             handlers_.OnInit();
     }
 
+    // Tab's way through the controls, the slider made at initialisation
+    // among them: by the group box each stands in (the box's place, or the
+    // control's own outside any), then by its place in the box, top to bottom
+    // and left to right. The order they were made in would put the slider
+    // last. A group of radio buttons is one stop, at its checked button, as
+    // Qt makes it once one of them has had the focus; the arrows move in it.
+    // The dialog opens on the first stop.
+    void OrderFocusByLayout() {
+        for (QButtonGroup* group : findChildren<QButtonGroup*>(Qt::FindDirectChildrenOnly)) {
+            QAbstractButton* checked = group->checkedButton();
+            for (QAbstractButton* button : group->buttons()) {
+                const int policy = button->focusPolicy();
+                if (checked)
+                    button->setFocusPolicy(Qt::FocusPolicy(
+                        button == checked ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+            }
+        }
+        struct Stop {
+            QPoint unit, place;
+            QWidget* widget;
+        };
+        std::vector<Stop> stops;
+        const QList<QGroupBox*> boxes = findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (widget->focusPolicy() == Qt::NoFocus)
+                continue;
+            const QRect place = widget->geometry();
+            QPoint unit = place.topLeft();
+            for (QGroupBox* box : boxes)
+                if (box->geometry().contains(place.center()))
+                    unit = box->geometry().topLeft();
+            stops.push_back({unit, place.topLeft(), widget});
+        }
+        auto key = [](const Stop& s) {
+            return std::tuple(s.unit.y(), s.unit.x(), s.place.y(), s.place.x());
+        };
+        std::stable_sort(stops.begin(), stops.end(),
+                         [&](const Stop& a, const Stop& b) { return key(a) < key(b); });
+        for (std::size_t i = 1; i < stops.size(); ++i)
+            setTabOrder(stops[i - 1].widget, stops[i].widget);
+        for (const Stop& stop : stops)
+            if (stop.widget->focusPolicy() & Qt::TabFocus) {
+                stop.widget->setFocus();
+                break;
+            }
+    }
+
     QSize Px(int w, int h) const { return QSize(int(w * unitX_ + 0.5), int(h * unitY_ + 0.5)); }
     QRect PxRect(int x, int y, int w, int h) const {
         return QRect(QPoint(int(x * unitX_ + 0.5), int(y * unitY_ + 0.5)), Px(w, h));
@@ -281,6 +331,9 @@ class TemplateDialog : public QDialog {
         }
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(text, this);
+            if (!radios_ || c.beginsGroup)
+                radios_ = new QButtonGroup(this);
+            radios_->addButton(radio);
             const int id = c.id;
             connect(radio, &QRadioButton::clicked, this, [this, id] { Command(id); });
             widget = radio;
@@ -318,6 +371,7 @@ class TemplateDialog : public QDialog {
 
     DialogHandlers handlers_;
     std::map<int, QWidget*> controls_;
+    QButtonGroup* radios_ = nullptr; // the group the next radio button joins
     double unitX_ = 1;
     double unitY_ = 1;
 };
@@ -347,6 +401,7 @@ int DialogBox(const DialogTemplate& dialogTemplate, const DialogHandlers& handle
     qt::TemplateDialog dialog(dialogTemplate, handlers);
     qt::openDialogs.push_back(&dialog);
     dialog.Init();
+    dialog.OrderFocusByLayout();
     int code = dialog.ending ? IdCancel : dialog.exec();
     qt::openDialogs.pop_back();
     return code;

@@ -4,6 +4,7 @@
 // (qtbase_<name>.qm, from where Qt's translations are installed) for the file
 // dialog, the standard buttons and the context menus.
 #include "platform/qt/language.h"
+#include "platform/api/text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@ namespace plat::qt {
 namespace {
 
 bool loaded = false;
+bool japanese = true;
 QString translationName;
 
 // The game's own language, whose texts need no translation. Qt names the C
@@ -52,11 +54,15 @@ QString FindTranslation(const QString& name) {
 
 // The first language the player asks for that the game can speak: Japanese
 // as written, or one it has a translation for; English, when there is one,
-// for every other. Sets `name` and `file`, both empty for Japanese.
+// for every other. Sets `name` and `file`, both empty for Japanese, and
+// `japanese`.
 void ChooseLanguage(QString& name, QString& file) {
+    japanese = false;
     for (const QString& uiLanguage : QLocale::system().uiLanguages()) {
-        if (IsJapanese(uiLanguage))
+        if (IsJapanese(uiLanguage)) {
+            japanese = true;
             return;
+        }
         for (const QString& candidate : NamesFor(uiLanguage)) {
             file = FindTranslation(candidate);
             if (!file.isEmpty()) {
@@ -105,3 +111,11 @@ QString TranslationName() {
 }
 
 } // namespace plat::qt
+
+namespace plat {
+
+bool SpeaksJapanese() {
+    return qt::japanese;
+}
+
+} // namespace plat

@@ -637,6 +637,26 @@ in plain roman letters
         <source>オプション</source>
         <translation>Options</translation>
     </message>
+    <message>
+        <source>待ち受け画面</source>
+        <translation>Idle screen</translation>
+    </message>
+    <message>
+        <source>卍</source>
+        <translation>Temple sign</translation>
+    </message>
+    <message>
+        <source>ねこ</source>
+        <translation>Cat</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>1 個 %1 秒、10 個 %2 秒</source>
+        <translation>1 box %1 s, 10 boxes %2 s</translation>
+    </message>
 </context>
 <context>
     <name>StatusBar</name>

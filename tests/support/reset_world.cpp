@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/reset_world.h"
 
+#include "app/options_file.h"
 #include "app/shell.h"
 #include "flash/flash_block.h"
 #include "flash/flash_settings.h"
@@ -32,5 +33,6 @@ void ResetWorld() {
     ResetGameSummary();
     ResetFlashBlock();
     ResetFlashSettings();
+    ResetOptionsFile();
     SeedRandom(1);
 }

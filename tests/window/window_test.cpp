@@ -1599,7 +1599,12 @@ class WindowTest : public QObject {
         WithModalWindow(NameEntryDialog, [&](QWidget* dialog) {
             if (auto* edit = dialog->findChild<QLineEdit*>("control430")) {
                 edit->insert("min min");
+                // The dialog opens with the focus in the field, and its
+                // cursor is no part of the text's margins. Offscreen the
+                // dialog is never active, so the focus leaves by an event.
                 edit->clearFocus();
+                QFocusEvent out(QEvent::FocusOut);
+                QCoreApplication::sendEvent(edit, &out);
                 ink = InkBounds(edit, 2);
                 field = edit->rect();
                 natural.setFont(edit->font());
@@ -1629,7 +1634,7 @@ class WindowTest : public QObject {
         plat::qt::ClearPostedQuit();
         QList<int> ticks, names;
         WithModalWindow(
-            [] { OptionsDialog(nullptr); },
+            [] { OptionsDialog({.DisplayMs = DisplayMs}); },
             [&](QWidget* dialog) {
                 auto* slider = dialog->findChild<QSlider*>("slider");
                 if (slider) {
@@ -1667,6 +1672,87 @@ class WindowTest : public QObject {
                                     .arg(i + 1)
                                     .arg(ticks[i])
                                     .arg(names[i])));
+    }
+
+    // オプション says what each difficulty means: beside each level's name,
+    // and level with it, the display times of one box and of ten, in the
+    // run's language.
+    void optionsShowEachLevelsDisplayTimes() {
+        plat::qt::ClearPostedQuit();
+        QStringList texts;
+        QList<int> offsets;
+        WithModalWindow([] { plat::qt::Window()->MenuAction(CmdOptions)->trigger(); },
+                        [&](QWidget* dialog) {
+                            for (int level = 0; level < 3; ++level) {
+                                auto* name = dialog->findChild<QLabel*>(
+                                    QStringLiteral("control%1").arg(410 + level));
+                                auto* times = dialog->findChild<QLabel*>(
+                                    QStringLiteral("control%1").arg(IdEasyTime + level));
+                                if (!name || !times)
+                                    continue;
+                                texts << times->text();
+                                const QRect nameInk = InkBounds(name), timesInk = InkBounds(times);
+                                offsets << (times->y() + timesInk.center().y()) -
+                                               (name->y() + nameInk.center().y());
+                            }
+                            static_cast<QDialog*>(dialog)->reject();
+                        });
+        const QStringList expected =
+            InEnglish() ? QStringList{"1 box 1.2 s, 10 boxes 36 s", "1 box 0.6 s, 10 boxes 18 s",
+                                      "1 box 0.4 s, 10 boxes 12 s"}
+                        : QStringList{QString::fromUtf8("1 個 1.2 秒、10 個 36 秒"),
+                                      QString::fromUtf8("1 個 0.6 秒、10 個 18 秒"),
+                                      QString::fromUtf8("1 個 0.4 秒、10 個 12 秒")};
+        QCOMPARE(texts, expected);
+        for (int offset : offsets)
+            QVERIFY2(std::abs(offset) <= 2, qPrintable(QString("%1 pixels off").arg(offset)));
+    }
+
+    // オプション opens with the focus on the difficulty slider, and Tab goes
+    // through it as it is laid out, top to bottom and left to right: the
+    // slider, the sound, the idle screen's figure (each group of radio
+    // buttons one stop, at its checked button), OK, キャンセル, and round
+    // again; Shift+Tab goes back the same way, and the arrows choose within
+    // a group, leaving the other group as it was.
+    void optionsFocusFollowsTheLayout() {
+        plat::qt::ClearPostedQuit();
+        soundOn = 0;
+        idleFigure = IdleFigure::Manji;
+        QString atOpen, afterArrow;
+        bool catChecked = false, soundKept = false;
+        QStringList forward, back;
+        auto name = [](QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); };
+        WithModalWindow([] { OptionsDialog({.DisplayMs = DisplayMs}); },
+                        [&](QWidget* dialog) {
+                            atOpen = name(dialog->focusWidget());
+                            for (int i = 0; i < 5; ++i) {
+                                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                                forward << name(dialog->focusWidget());
+                            }
+                            for (int i = 0; i < 5; ++i) {
+                                QTest::keyClick(dialog->focusWidget(), Qt::Key_Backtab);
+                                back << name(dialog->focusWidget());
+                            }
+                            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                            // The arrows move the focus of the window that has it.
+                            dialog->activateWindow();
+                            if (QTest::qWaitForWindowActive(dialog))
+                                QTest::keyClick(dialog->focusWidget(), Qt::Key_Down);
+                            afterArrow = name(dialog->focusWidget());
+                            auto* cat = dialog->findChild<QRadioButton*>("control424");
+                            auto* off = dialog->findChild<QRadioButton*>("control422");
+                            catChecked = cat && cat->isChecked();
+                            soundKept = off && off->isChecked();
+                            static_cast<QDialog*>(dialog)->reject();
+                        });
+        QCOMPARE(atOpen, QStringLiteral("slider"));
+        QCOMPARE(forward,
+                 (QStringList{"control422", "control423", "control1", "control2", "slider"}));
+        QCOMPARE(back, (QStringList{"control2", "control1", "control423", "control422", "slider"}));
+        QCOMPARE(afterArrow, QStringLiteral("control424"));
+        QVERIFY(catChecked);
+        QVERIFY2(soundKept, "the figure's group is not the sound's");
     }
 
     // The name field as a player types and pastes into it, key by key and
@@ -1828,7 +1914,7 @@ class WindowTest : public QObject {
             const char* caption;
             void (*open)();
         } dialogs[] = {
-            {"オプション", [] { OptionsDialog(nullptr); }},
+            {"オプション", [] { OptionsDialog({.DisplayMs = DisplayMs}); }},
             {"殿堂", NameEntryDialog},
             {"バージョン情報", [] { plat::ShowAbout("ペルノカ", "-"); }},
             {"成績", [] { MenuItem("成績(&R)...")->trigger(); }},
