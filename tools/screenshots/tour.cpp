@@ -45,11 +45,6 @@ bool optionsSaved = false, nameSaved = false, historySaved = false, longHistoryS
 QString work, longWork; // the folders of the short history and the long one
 int idleFrames = 0;
 
-// A menu item by its command, in whatever language the menu speaks.
-void Command(int id) {
-    plat::qt::Window()->MenuAction(id)->trigger();
-}
-
 void Save(QWidget* widget, const char* name) {
     widget->grab().save(QDir(outDir).filePath(QString("%1%2.png").arg(name, suffix)));
 }
