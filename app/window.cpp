@@ -46,6 +46,9 @@ constexpr const char* AboutNotice =
     plat::TableText("MainWindow", "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム");
 constexpr const char* HelpFile = "Qp_help.hlp";
 constexpr int HistoryExitWaitMs = 1000;
+// What the stop signal's watchdog gives the game's last row, within its
+// second: the records' save must follow within two of the signal.
+constexpr int StopRowsWaitMs = 200;
 // The exit code of a run whose records the save could put nowhere.
 constexpr int RecordsLostExitCode = 2;
 
@@ -68,12 +71,16 @@ void SaveAtExit() {
 // The records as a stop signal's watchdog saves them, when a display that
 // does not read holds the thread that draws.
 plat::SaveBytes TakeRecordsBytes() {
+    TakeAbandonedGameRow();
     const BlockBytesArray block = RecordsBytesNow();
     return plat::SaveBytes(block.begin(), block.end());
 }
 
 // The exit code, as SaveAndQuit gives it; stderr has said what was lost.
 int WriteRecordsBytes(const plat::SaveBytes& bytes) {
+    // The game under way ends in the history as it would at any exit.
+    KeepTakenAbandonedGameRow();
+    plat::FinishBackgroundJobs(StopRowsWaitMs);
     BlockBytesArray block{};
     if (bytes.size() != block.size())
         return RecordsLostExitCode;

@@ -174,6 +174,34 @@ void LogGameAbandoned() {
     EndGame(false);
 }
 
+namespace {
+
+// The row LogGameAbandoned would keep, as of the last TakeAbandonedGameRow:
+// the stop signal's watchdog keeps it when the thread that draws is held.
+std::mutex stopRowLock;
+bool stopRowDue = false;
+GameRow stopRow;
+
+} // namespace
+
+void TakeAbandonedGameRow() {
+    std::lock_guard lock(stopRowLock);
+    stopRowDue = gameUnderWay;
+    if (gameUnderWay) {
+        stopRow = game;
+        stopRow.finished = false;
+        stopRow.seconds = -1;
+        stopRow.rank = 0;
+    }
+}
+
+void KeepTakenAbandonedGameRow() {
+    std::lock_guard lock(stopRowLock);
+    if (stopRowDue)
+        KeepGame(stopRow);
+    stopRowDue = false;
+}
+
 int RoundShownMs() {
     return ShownMsBetween(shown, cover);
 }

@@ -32,6 +32,11 @@ void LogGameFinished();
 // 最初から, exit, a stop signal or the display going away; nothing when no
 // game is under way.
 void LogGameAbandoned();
+// For a stop that the thread that draws cannot answer: TakeAbandonedGameRow
+// (on that thread, between events) notes the row LogGameAbandoned would
+// keep now; KeepTakenAbandonedGameRow (on any thread, once) queues it.
+void TakeAbandonedGameRow();
+void KeepTakenAbandonedGameRow();
 
 // What the round's row will give as shown_ms, once its numbers are covered:
 // UnknownShownMs when the display did not confirm the numbers' present or

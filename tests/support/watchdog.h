@@ -12,8 +12,9 @@
 #include <string>
 #include <thread>
 
-// Generous for a slow machine and a sanitizer build; a hang is for ever.
-constexpr int RunBoundSeconds = 2;
+// Generous for a loaded machine and a sanitizer build, where the first font
+// lookup alone takes a second of a short run; a hang is for ever.
+constexpr int RunBoundSeconds = 5;
 
 class Watchdog {
   public:
