@@ -62,6 +62,8 @@ void LoadFlashSettings() {
     auto read = std::make_shared<FlashSettings>();
     plat::RunInBackground(
         [read] {
+            // What a save killed at its rename left beside the file.
+            RemoveLeftoverNewFiles(FollowLinks(FlashSettingsFileName));
             long overlong = 0;
             ForEachLine(FlashSettingsFileName, nullptr, overlong,
                         [&](std::string_view line) { ReadFlashSettingsLine(line, *read); });

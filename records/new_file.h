@@ -47,8 +47,14 @@ std::string WriteFileBeside(const std::string& path, const FileBytes& content, c
                             int* error = nullptr);
 
 // Removes the new files of WriteNewFile's that a killed process left beside
-// `path`: only ours, by name, owner and lock, never one being written.
-void RemoveLeftoverNewFiles(const std::string& path);
+// `path`: `path`.saving-XXXXXX (six letters or digits), a regular file of
+// this user's, reached without a link, and either a second name of the file
+// at `path` (whose lock `held`, when given, holds) or a file of its own with
+// one name, an hour old at least and locked by nobody. A save under way
+// holds its new file's lock, so it is never one being written; a file of the
+// player's that only looks alike keeps another name, owner, link or a
+// second name elsewhere.
+void RemoveLeftoverNewFiles(const std::string& path, int held = -1);
 
 // Where `name` leads: its symbolic links followed, each relative to the
 // folder of the link, even when the last one leads nowhere yet.

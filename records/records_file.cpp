@@ -299,7 +299,7 @@ void LoadRecords() {
         return;
     // Under the lock, no save of another copy is under way beside it.
     if (writable)
-        RemoveLeftoverNewFiles(heldPath);
+        RemoveLeftoverNewFiles(heldPath, heldFile);
     if (!created) {
         // A shorter file replaces only as many bytes as it holds.
         BlockBytesArray bytes = EncodeBlock(records);
