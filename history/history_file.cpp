@@ -122,6 +122,11 @@ bool Append(const char* path, std::string_view header, std::string_view row,
         if (error == 0 && fsync(fd) != 0)
             error = errno;
         kept = error == 0;
+        // A file made now has its name on the disk only once its folder is.
+        // The row is in the file either way, so a sync that fails is not
+        // told as a row lost.
+        if (kept && info.st_size == 0)
+            SyncFolderOf(path);
         if (!kept)
             trouble = {FileTrouble::WriteFailed, error};
     }

@@ -100,6 +100,15 @@ NewFile GiveName(const std::string& temp, const std::string& path, const struct 
 
 } // namespace
 
+int SyncFolderOf(const std::string& path) {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+}
+
 NewFile WriteNewFile(const std::string& path, const FileBytes& content, const FileLook& look,
                      Naming naming, const struct stat* replaced, int* errorOut) {
     std::string temp = path + NewFileMark + "XXXXXX";
@@ -127,6 +136,9 @@ NewFile WriteNewFile(const std::string& path, const FileBytes& content, const Fi
     if (!tempGone)
         unlink(temp.c_str());
     close(fd);
+    // The new name is on the disk only once the folder is.
+    if (result == NewFile::Done)
+        error = SyncFolderOf(path);
     return result;
 }
 
@@ -138,6 +150,9 @@ std::string WriteFileBeside(const std::string& path, const FileBytes& content, c
     if (fd < 0)
         return std::string();
     close(fd);
+    const int synced = SyncFolderOf(path);
+    if (errorOut)
+        *errorOut = synced;
     return name;
 }
 

@@ -254,6 +254,16 @@ void SavedWhereTheNameDoesNotLead(const std::string& place, RecordsSave& save) {
                  RecordsFileName, place.c_str());
 }
 
+// The new file has the name, but the folder that holds the name could not
+// be put on the disk (`error`): a power cut may yet bring back the old one.
+void SayIfNotDurable(int error) {
+    if (error != 0)
+        std::fprintf(stderr,
+                     "perunoka: the records were saved to %s, but its folder could not be "
+                     "synced (%s): a power cut now may bring back the records as they were\n",
+                     heldPath.c_str(), std::strerror(error));
+}
+
 // The held file is no longer at heldPath: another program moved it, removed
 // it, or put another file in its place. That other file is never written.
 void SaveAway(const BlockBytesArray& block, const struct stat& held, RecordsSave& save) {
@@ -271,6 +281,7 @@ void SaveAway(const BlockBytesArray& block, const struct stat& held, RecordsSave
     // another file took keeps that file.
     switch (WriteNewFile(heldPath, bytes, LookOf(held), Naming::CreateOnly, nullptr, &error)) {
     case NewFile::Done:
+        SayIfNotDurable(error);
         return;
     case NewFile::Exists:
         KeepBeside(bytes, LookOf(held), EEXIST, save);
@@ -357,6 +368,7 @@ RecordsSave SaveRecordsBytes(const BlockBytesArray& block) {
         switch (WriteNewFile(heldPath, {block.begin(), block.end()}, look, Naming::Replace, &held,
                              &newError)) {
         case NewFile::Done:
+            SayIfNotDurable(newError);
             break;
         case NewFile::NotThere:
             SaveAway(block, held, save);
