@@ -189,9 +189,10 @@ TEST_F(RecordsUnderfoot, ASaveUnderWayHoldsItsNewFileLocked) {
     EXPECT_TRUE(FilesStartingWith("qp_data.dat.").empty());
 }
 
-// The file takes the block but the disk loses it (its fsync fails): the old
-// bytes are put back, a file of its own beside it keeps the results, and the
-// player is told where, of which file and why, in either language.
+// The file takes the block but the disk loses it (its fsync fails): the file
+// is not written or synced again, as a second fsync may pass over what the
+// first lost; a file of its own beside it keeps the results, and the player
+// is told where, of which file and why, in either language.
 TEST_F(RecordsUnderfoot, AFileThatCannotTakeTheSaveGetsAFileBesideIt) {
     const struct {
         const char* language;
@@ -212,7 +213,7 @@ TEST_F(RecordsUnderfoot, AFileThatCannotTakeTheSaveGetsAFileBesideIt) {
         currentLevel = LevelHard;
         failNextFsync = EIO;
         const std::string said = ExitAndReadStderr();
-        EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
+        EXPECT_EQ(ReadFile("qp_data.dat"), DefaultsWithLevel(LevelHard)) << "written once";
         const std::vector<std::string> beside = FilesStartingWith("qp_data.dat.conflict-");
         ASSERT_EQ(beside.size(), 1u);
         EXPECT_EQ(ReadFile(beside[0].c_str()), DefaultsWithLevel(LevelHard));
