@@ -90,11 +90,14 @@ std::vector<int> DrawNumerals(int count) {
 int NextFlashBlock() {
     int last = 0;
     long overlong = 0;
-    ForEachLine(FlashFileName, nullptr, overlong, [&](std::string_view line) {
-        FlashRow parsed;
-        if (ParseFlashRow(line, parsed))
-            last = std::max(last, parsed.block);
-    });
+    ForEachLine(
+        FlashFileName, nullptr, overlong,
+        [&](std::string_view line) {
+            FlashRow parsed;
+            if (ParseFlashRow(line, parsed))
+                last = std::max(last, parsed.block);
+        },
+        LastLine::Skipped);
     return std::min(last, MaxHistoryCount - 1) + 1;
 }
 

@@ -47,34 +47,37 @@ FlashSummary ReadFlashSummary(const char* path, const plat::StopFlag* stop) {
     int maskOk[std::size(summary.maskByNumerals)] = {};
     int maskTrials[std::size(summary.maskByNumerals)] = {};
     bool first = true;
-    const LinesRead read = ForEachLine(path, stop, summary.badLines, [&](std::string_view line) {
-        const bool header = first && line == FlashHeader;
-        first = false;
-        if (header || line.empty())
-            return;
-        FlashRow row;
-        if (!ParseFlashRow(line, row)) {
-            ++summary.badLines;
-            return;
-        }
-        if (row.task == FlashTask::Mask) {
-            const std::size_t n = row.numerals.size() - MinNumerals;
-            maskTrials[n] += 1;
-            maskOk[n] += row.ok;
-            return;
-        }
-        const auto* hold = std::find(std::begin(FlashHolds), std::end(FlashHolds), row.holdMs);
-        if (hold == std::end(FlashHolds))
-            return; // a hold this program does not offer: counted nowhere
-        const std::size_t h = std::size_t(hold - std::begin(FlashHolds));
-        trials[h] += 1;
-        ok[h] += row.ok;
-        recent[h].push_back(row.ok);
-        if (recent[h].size() > RecentTrials)
-            recent[h].pop_front();
-        if (row.shownMs >= 0)
-            shown[h].push_back(row.shownMs);
-    });
+    const LinesRead read = ForEachLine(
+        path, stop, summary.badLines,
+        [&](std::string_view line) {
+            const bool header = first && line == FlashHeader;
+            first = false;
+            if (header || line.empty())
+                return;
+            FlashRow row;
+            if (!ParseFlashRow(line, row)) {
+                ++summary.badLines;
+                return;
+            }
+            if (row.task == FlashTask::Mask) {
+                const std::size_t n = row.numerals.size() - MinNumerals;
+                maskTrials[n] += 1;
+                maskOk[n] += row.ok;
+                return;
+            }
+            const auto* hold = std::find(std::begin(FlashHolds), std::end(FlashHolds), row.holdMs);
+            if (hold == std::end(FlashHolds))
+                return; // a hold this program does not offer: counted nowhere
+            const std::size_t h = std::size_t(hold - std::begin(FlashHolds));
+            trials[h] += 1;
+            ok[h] += row.ok;
+            recent[h].push_back(row.ok);
+            if (recent[h].size() > RecentTrials)
+                recent[h].pop_front();
+            if (row.shownMs >= 0)
+                shown[h].push_back(row.shownMs);
+        },
+        LastLine::Skipped);
     if (read == LinesRead::Unusable)
         ++summary.badLines;
     for (std::size_t h = 0; h < Holds; ++h) {

@@ -17,6 +17,7 @@ namespace {
 
 // A row is well under a hundred bytes: the file's last 64 KiB hold hundreds.
 constexpr off_t TailBytes = 64 * 1024;
+constexpr const char* CutLineEnd = "#cut\r\n";
 
 std::size_t ReadAt(int fd, char* out, std::size_t size, off_t offset) {
     std::size_t done = 0;
@@ -39,7 +40,13 @@ int LastGameInTail(int fd, off_t size, Parse parse, bool& whole) {
     std::string tail(std::size_t(size - from), '\0');
     tail.resize(ReadAt(fd, tail.data(), tail.size(), from));
     whole = from == 0;
+    // A last line without its line break is a row a crash cut short, unless
+    // only its LF is missing.
     std::size_t end = tail.size();
+    if (end > 0 && tail[end - 1] != '\n' && tail[end - 1] != '\r') {
+        const std::size_t lastBreak = tail.rfind('\n');
+        end = lastBreak == std::string::npos ? 0 : lastBreak;
+    }
     while (end > 0) {
         std::size_t start = tail.rfind('\n', end - 1);
         start = start == std::string::npos ? 0 : start + 1;
@@ -72,11 +79,14 @@ template <typename Row, typename Parse> int LastGame(const char* path, Parse par
         game = LastGameInTail<Row>(fd, info.st_size, parse, whole);
     if (game == 0 && !whole) {
         long overlong = 0;
-        ForEachLineOf(fd, nullptr, overlong, trouble, [&](std::string_view line) {
-            Row row;
-            if (parse(line, row))
-                game = std::max(game, row.game);
-        });
+        ForEachLineOf(
+            fd, nullptr, overlong, trouble,
+            [&](std::string_view line) {
+                Row row;
+                if (parse(line, row))
+                    game = std::max(game, row.game);
+            },
+            LastLine::Skipped);
     }
     close(fd);
     return game;
@@ -108,11 +118,13 @@ bool Append(const char* path, std::string_view header, std::string_view row,
         if (info.st_size == 0) {
             text.append(header).append("\r\n");
         } else {
-            // A last line cut short is ended first; one cut between its CR
-            // and its LF only lacks the LF.
+            // A last line cut short by a crash is ended first, with a mark
+            // that no row holds, so that it stays the line skipped that it
+            // was when read, rather than a row with numbers cut short. One
+            // cut between its CR and its LF is whole and only lacks the LF.
             char last = '\n';
             if (pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
-                text.append(last == '\r' ? "\n" : "\r\n");
+                text.append(last == '\r' ? "\n" : CutLineEnd);
         }
         const bool older = info.st_size > 0 && !olderHeader.empty() && BeginsWith(fd, olderHeader);
         text.append(older ? olderRow : row);
@@ -122,6 +134,11 @@ bool Append(const char* path, std::string_view header, std::string_view row,
         if (error == 0 && fsync(fd) != 0)
             error = errno;
         kept = error == 0;
+        // A file made now has its name on the disk only once its folder is.
+        // The row is in the file either way, so a sync that fails is not
+        // told as a row lost.
+        if (kept && info.st_size == 0)
+            SyncFolderOf(path);
         if (!kept)
             trouble = {FileTrouble::WriteFailed, error};
     }

@@ -54,7 +54,7 @@ int OpenHistoryFile(const char* path, int flags, FileTrouble& trouble) {
 }
 
 LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong, FileTrouble& trouble,
-                        const std::function<void(std::string_view)>& line) {
+                        const std::function<void(std::string_view)>& line, LastLine last) {
     trouble = FileTrouble{};
     std::vector<char> buffer(Chunk);
     std::string partial;   // the line begun in an earlier read, never over the limit
@@ -104,23 +104,27 @@ LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong, File
             p = newline ? newline + 1 : end;
         }
     }
-    if (!partial.empty())
+    // A line that ends in its CR lacks only the LF: it is whole.
+    if (!partial.empty() && (last == LastLine::Given || partial.back() == '\r'))
         line(WithoutCr(partial));
+    else if (!partial.empty())
+        ++overlong;
     return LinesRead::Read;
 }
 
 LinesRead ForEachLine(const char* path, const plat::StopFlag* stop, long& overlong,
-                      FileTrouble& trouble, const std::function<void(std::string_view)>& line) {
+                      FileTrouble& trouble, const std::function<void(std::string_view)>& line,
+                      LastLine last) {
     const int fd = OpenHistoryFile(path, O_RDONLY, trouble);
     if (fd < 0)
         return trouble.kind == FileTrouble::Missing ? LinesRead::Missing : LinesRead::Unusable;
-    const LinesRead read = ForEachLineOf(fd, stop, overlong, trouble, line);
+    const LinesRead read = ForEachLineOf(fd, stop, overlong, trouble, line, last);
     close(fd);
     return read;
 }
 
 LinesRead ForEachLine(const char* path, const plat::StopFlag* stop, long& overlong,
-                      const std::function<void(std::string_view)>& line) {
+                      const std::function<void(std::string_view)>& line, LastLine last) {
     FileTrouble trouble;
-    return ForEachLine(path, stop, overlong, trouble, line);
+    return ForEachLine(path, stop, overlong, trouble, line, last);
 }

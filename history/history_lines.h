@@ -35,17 +35,26 @@ int OpenHistoryFile(const char* path, int flags, FileTrouble& trouble);
 
 enum class LinesRead { Missing, Unusable, Read, Stopped };
 
+// What becomes of a last line without its line break: a file written whole
+// gives it; a file of rows, appended one at a time, skips it (counted in
+// `overlong`), since it is a row that a crash cut short and may parse as a
+// row with the wrong numbers, unless it ends in its CR and lacks only the LF.
+enum class LastLine { Given, Skipped };
+
 // Calls `line` for each line of the file, in order, without its LF or CR LF;
-// the last line is given even without a line break. A line over MaxLineBytes
+// the last line without a line break as `last` says. A line over MaxLineBytes
 // is not given but counted in `overlong`. Stops early, between reads, once
 // `stop` (when given) is set. `trouble` says what kept the file from being
 // read to its end: Unusable when it could not be opened, Read after a read
 // that failed.
 LinesRead ForEachLine(const char* path, const plat::StopFlag* stop, long& overlong,
-                      FileTrouble& trouble, const std::function<void(std::string_view)>& line);
+                      FileTrouble& trouble, const std::function<void(std::string_view)>& line,
+                      LastLine last = LastLine::Given);
 // The same, where the reason is not wanted.
 LinesRead ForEachLine(const char* path, const plat::StopFlag* stop, long& overlong,
-                      const std::function<void(std::string_view)>& line);
+                      const std::function<void(std::string_view)>& line,
+                      LastLine last = LastLine::Given);
 // The same over a file already open, from its start.
 LinesRead ForEachLineOf(int fd, const plat::StopFlag* stop, long& overlong, FileTrouble& trouble,
-                        const std::function<void(std::string_view)>& line);
+                        const std::function<void(std::string_view)>& line,
+                        LastLine last = LastLine::Given);

@@ -19,17 +19,20 @@ template <typename Row, typename Parse, typename OnRow>
 void ForEachRow(const char* path, std::string_view header, Parse parse, const plat::StopFlag* stop,
                 long& bad, FileTrouble& trouble, OnRow row) {
     bool first = true;
-    ForEachLine(path, stop, bad, trouble, [&](std::string_view line) {
-        const bool isHeader = first && IsHeaderOf(line, header);
-        first = false;
-        if (isHeader || line.empty())
-            return;
-        Row parsed;
-        if (parse(line, parsed))
-            row(parsed);
-        else
-            ++bad;
-    });
+    ForEachLine(
+        path, stop, bad, trouble,
+        [&](std::string_view line) {
+            const bool isHeader = first && IsHeaderOf(line, header);
+            first = false;
+            if (isHeader || line.empty())
+                return;
+            Row parsed;
+            if (parse(line, parsed))
+                row(parsed);
+            else
+                ++bad;
+        },
+        LastLine::Skipped);
     if (trouble.kind == FileTrouble::Missing)
         trouble = FileTrouble{};
 }

@@ -28,6 +28,8 @@ void LoadSettingsFile(const char* name, std::function<void(std::string_view)> li
                       std::function<void()> then) {
     plat::RunInBackground(
         [name, line = std::move(line)] {
+            // What a save killed at its rename left beside the file.
+            RemoveLeftoverNewFiles(FollowLinks(name));
             long overlong = 0;
             ForEachLine(name, nullptr, overlong, line);
         },

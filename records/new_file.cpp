@@ -9,12 +9,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
 constexpr const char* NewFileMark = ".saving-";
 constexpr const char* BesideMark = ".conflict-";
 constexpr int MaxLinkHops = 40;
+// A new file is locked a moment after it is made; one this old that nobody
+// holds was left by a save that died.
+constexpr time_t LeftoverAgeSeconds = 60 * 60;
 
 bool OutOfRoom(int error) {
     return error == ENOSPC || error == EDQUOT;
@@ -96,6 +100,15 @@ NewFile GiveName(const std::string& temp, const std::string& path, const struct 
 
 } // namespace
 
+int SyncFolderOf(const std::string& path) {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+}
+
 NewFile WriteNewFile(const std::string& path, const FileBytes& content, const FileLook& look,
                      Naming naming, const struct stat* replaced, int* errorOut) {
     std::string temp = path + NewFileMark + "XXXXXX";
@@ -123,6 +136,9 @@ NewFile WriteNewFile(const std::string& path, const FileBytes& content, const Fi
     if (!tempGone)
         unlink(temp.c_str());
     close(fd);
+    // The new name is on the disk only once the folder is.
+    if (result == NewFile::Done)
+        error = SyncFolderOf(path);
     return result;
 }
 
@@ -134,15 +150,23 @@ std::string WriteFileBeside(const std::string& path, const FileBytes& content, c
     if (fd < 0)
         return std::string();
     close(fd);
+    const int synced = SyncFolderOf(path);
+    if (errorOut)
+        *errorOut = synced;
     return name;
 }
 
-void RemoveLeftoverNewFiles(const std::string& path) {
+void RemoveLeftoverNewFiles(const std::string& path, int held) {
     const std::string base = NameIn(path);
     DIR* folder = opendir(FolderOf(path).c_str());
     if (!folder)
         return;
     const int at = dirfd(folder);
+    struct stat file {};
+    const bool fileThere = stat(path.c_str(), &file) == 0;
+    struct stat heldInfo {};
+    const bool holding = held >= 0 && fstat(held, &heldInfo) == 0;
+    const time_t now = time(nullptr);
     while (const dirent* entry = readdir(folder)) {
         const std::string name = entry->d_name;
         if (!IsLeftoverName(name, base))
@@ -152,10 +176,21 @@ void RemoveLeftoverNewFiles(const std::string& path) {
             continue;
         struct stat open {
         }, named{};
-        // Ours and not being written: a save under way holds its lock.
-        if (fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == geteuid() &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(open, named))
+        bool ours = fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == geteuid();
+        if (ours && fileThere && SameFile(open, file)) {
+            // A second name of the file itself, left by a kill between the
+            // link that named a new file and the unlink of its first name:
+            // only the extra name goes. Its lock is the file's, which is
+            // held here or by nobody.
+            ours = (holding && SameFile(open, heldInfo)) || flock(fd, LOCK_EX | LOCK_NB) == 0;
+        } else {
+            // A new file of its own: one name, old enough that it cannot be
+            // one just made and not yet locked, and not locked now.
+            ours = ours && open.st_nlink == 1 && now - open.st_mtime >= LeftoverAgeSeconds &&
+                   flock(fd, LOCK_EX | LOCK_NB) == 0;
+        }
+        if (ours && fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(open, named))
             unlinkat(at, name.c_str(), 0);
         close(fd);
     }

@@ -35,20 +35,28 @@ enum class Naming {
 // Writes `content` to a new file in `path`'s folder with `look`, and gives
 // it `path`'s name as `naming` says. While it is being written it holds a
 // lock, by which RemoveLeftoverNewFiles tells it from one a kill left behind.
-// `error`, when given, gets the system's errno of a failure (0 for Done,
-// Exists and NotThere).
+// `error`, when given, gets the system's errno of a failure (0 for Exists
+// and NotThere; for Done, that of the folder's sync, which makes the new
+// name durable, or 0).
 NewFile WriteNewFile(const std::string& path, const FileBytes& content, const FileLook& look,
                      Naming naming, const struct stat* replaced = nullptr, int* error = nullptr);
 
 // A new file of its own beside `path`, named after it, never replacing
 // anything: `path`.conflict-XXXXXX. Its path, or "" when none could be made,
-// with the system's errno in `error` when given.
+// with the system's errno in `error` when given (for a file made, that of
+// the folder's sync, or 0).
 std::string WriteFileBeside(const std::string& path, const FileBytes& content, const FileLook& look,
                             int* error = nullptr);
 
 // Removes the new files of WriteNewFile's that a killed process left beside
-// `path`: only ours, by name, owner and lock, never one being written.
-void RemoveLeftoverNewFiles(const std::string& path);
+// `path`: `path`.saving-XXXXXX (six letters or digits), a regular file of
+// this user's, reached without a link, and either a second name of the file
+// at `path` (whose lock `held`, when given, holds) or a file of its own with
+// one name, an hour old at least and locked by nobody. A save under way
+// holds its new file's lock, so it is never one being written; a file of the
+// player's that only looks alike keeps another name, owner, link or a
+// second name elsewhere.
+void RemoveLeftoverNewFiles(const std::string& path, int held = -1);
 
 // Where `name` leads: its symbolic links followed, each relative to the
 // folder of the link, even when the last one leads nowhere yet.
@@ -62,6 +70,10 @@ std::string AbsolutePathOf(const std::string& path);
 std::string PlaceOfOpenFile(int fd);
 
 bool SameFile(const struct stat& a, const struct stat& b);
+
+// Puts the folder of `path` on the disk, with the names made, renamed and
+// removed in it: 0, or the errno of the failure.
+int SyncFolderOf(const std::string& path);
 
 // Writes all `size` bytes at the file's offset (its end, under O_APPEND),
 // going on where the disk took only part: 0, or the errno of the write that

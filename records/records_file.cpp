@@ -16,12 +16,11 @@
 // links), one longer than the block (whose tail is not copied), and one for
 // which no new file can be made or named (no room, a name or path too long)
 // are written in place instead, and a write in place that fails puts back
-// what it changed. A file that another program moved while the game ran is
-// written where it now is; one removed is made again at its name, unless
-// another file took the name, which is never written. Where the file cannot
-// take the save, a file of its own beside it keeps the results; where even
-// that cannot be made, the results are lost, and stderr lists them. stderr
-// says whatever did not go where the name leads.
+// what it changed; an fsync that fails is never tried again on that file. A file that another
+// program moved while the game ran is written where it now is; one removed is made again at its
+// name, unless another file took the name, which is never written. Where the file cannot take the
+// save, a file of its own beside it keeps the results; where even that cannot be made, the results
+// are lost, and stderr lists them. stderr says whatever did not go where the name leads.
 #include "records/records_file.h"
 
 #include "platform/api/text.h"
@@ -195,17 +194,20 @@ bool PutBack(const BlockBytesArray& old, std::size_t had, std::size_t written) {
 
 // Writes the block over the held file's first bytes and on to the disk: 0,
 // or the errno of the failure. A failed write leaves the file's bytes as
-// they were, so that the old table is not torn by half of the new one.
+// they were, so that the old table is not torn by half of the new one. A
+// failed fsync is not tried again: the kernel may have dropped the pages it
+// could not write and report the next fsync as done, so what the file holds
+// on the disk is unknown, and the results go to a new file instead.
 int WriteInPlace(const BlockBytesArray& block) {
     BlockBytesArray old{};
     const std::size_t had = ReadAt(heldFile, old.data(), old.size(), 0);
     std::size_t written = 0;
-    int error = WriteAllAt(heldFile, block.data(), block.size(), 0, written);
-    if (error == 0 && fsync(heldFile) != 0)
-        error = errno;
-    if (error != 0)
+    const int error = WriteAllAt(heldFile, block.data(), block.size(), 0, written);
+    if (error != 0) {
         PutBack(old, had, written);
-    return error;
+        return error;
+    }
+    return fsync(heldFile) == 0 ? 0 : errno;
 }
 
 const char* LevelWord(int level) {
@@ -256,6 +258,16 @@ void SavedWhereTheNameDoesNotLead(const std::string& place, RecordsSave& save) {
                  RecordsFileName, place.c_str());
 }
 
+// The new file has the name, but the folder that holds the name could not
+// be put on the disk (`error`): a power cut may yet bring back the old one.
+void SayIfNotDurable(int error) {
+    if (error != 0)
+        std::fprintf(stderr,
+                     "perunoka: the records were saved to %s, but its folder could not be "
+                     "synced (%s): a power cut now may bring back the records as they were\n",
+                     heldPath.c_str(), std::strerror(error));
+}
+
 // The held file is no longer at heldPath: another program moved it, removed
 // it, or put another file in its place. That other file is never written.
 void SaveAway(const BlockBytesArray& block, const struct stat& held, RecordsSave& save) {
@@ -273,6 +285,7 @@ void SaveAway(const BlockBytesArray& block, const struct stat& held, RecordsSave
     // another file took keeps that file.
     switch (WriteNewFile(heldPath, bytes, LookOf(held), Naming::CreateOnly, nullptr, &error)) {
     case NewFile::Done:
+        SayIfNotDurable(error);
         return;
     case NewFile::Exists:
         KeepBeside(bytes, LookOf(held), EEXIST, save);
@@ -304,7 +317,7 @@ void LoadRecords() {
         return;
     // Under the lock, no save of another copy is under way beside it.
     if (writable)
-        RemoveLeftoverNewFiles(heldPath);
+        RemoveLeftoverNewFiles(heldPath, heldFile);
     if (!created) {
         // A shorter file replaces only as many bytes as it holds.
         BlockBytesArray bytes = EncodeBlock(records);
@@ -362,6 +375,7 @@ RecordsSave SaveRecordsBytes(const BlockBytesArray& block) {
         switch (WriteNewFile(heldPath, {block.begin(), block.end()}, look, Naming::Replace, &held,
                              &newError)) {
         case NewFile::Done:
+            SayIfNotDurable(newError);
             break;
         case NewFile::NotThere:
             SaveAway(block, held, save);

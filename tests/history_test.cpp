@@ -471,7 +471,8 @@ TEST_F(HistoryGame, ClosingTheWindowDuringAGameAbandonsIt) {
 }
 
 // Game numbers go on from the highest the files hold, rounds of a killed game
-// included, and a line cut off by the kill is ended before the next row.
+// included, and a line cut off by the kill is ended before the next row with
+// a mark that keeps it from ever reading as a row.
 TEST_F(HistoryGame, NumbersGoOnAfterAKilledGame) {
     WriteFile(GamesFileName,
               std::string(GamesHeader) + "\r\n" + "2026-12-01T10:00:00+09:00,40,1,0,,2,0,\r\n");
@@ -482,7 +483,7 @@ TEST_F(HistoryGame, NumbersGoOnAfterAKilledGame) {
     PlayRoundCorrectly();
     const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
     ASSERT_EQ(rounds.size(), 4u);
-    EXPECT_EQ(rounds[2], "2026-12-02T10:00:02+09:00,41,2,1,2,");
+    EXPECT_EQ(rounds[2], "2026-12-02T10:00:02+09:00,41,2,1,2,#cut");
     EXPECT_EQ(rounds[3].substr(25, 9), ",42,1,1,2");
     const HistorySummary summary = ReadHistory();
     EXPECT_EQ(summary.roundLines, 2);
@@ -651,9 +652,9 @@ TEST_F(HistoryGame, AppendingNeverRewritesWhatIsThere) {
     const std::string before = "not a history at all\nsecond line";
     WriteFile(GamesFileName, before);
     ASSERT_TRUE(AppendHistoryRow(GamesFileName, GamesHeader, "row\r\n"));
-    EXPECT_EQ(ReadFile(GamesFileName), before + "\r\nrow\r\n");
+    EXPECT_EQ(ReadFile(GamesFileName), before + "#cut\r\nrow\r\n");
     ASSERT_TRUE(AppendHistoryRow(GamesFileName, GamesHeader, "next\r\n"));
-    EXPECT_EQ(ReadFile(GamesFileName), before + "\r\nrow\r\nnext\r\n");
+    EXPECT_EQ(ReadFile(GamesFileName), before + "#cut\r\nrow\r\nnext\r\n");
 }
 
 // A prepared history: what the window is given from it.

@@ -28,9 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -240,5 +242,124 @@ std::vector<Case> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryKindInEveryPlace, HostileFile, testing::ValuesIn(AllCases()),
                          CaseName);
+
+// What stands beside a file the game saves as a new file given its name, at
+// a name like the one of a save's new file. A start removes what a killed
+// save of its own left there, and nothing else.
+enum class Beside {
+    Left,            // a day-old new file of ours with one name
+    SecondName,      // a second name of the file itself (killed between link and unlink)
+    Young,           // made a moment ago: perhaps a save not yet locked
+    Locked,          // a save under way in another process holds it
+    OtherUser,       // another user's
+    LinkedElsewhere, // a second name of another file of the player's
+    SymbolicLink,    // a link to a file of the player's
+    Folder,          // a folder of the player's
+    NameTooLong,     // seven letters after the mark, not six
+    OtherMark,       // a backup of the player's
+};
+
+struct LeftoverCase {
+    const char* label;
+    const char* file; // qp_data.dat or qp_flash.ini
+    const char* name;
+    Beside kind;
+    bool removed;
+};
+
+constexpr time_t DayAgo = 24 * 60 * 60;
+
+void Age(const char* name, time_t seconds) {
+    const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW), 0) << name;
+}
+
+void WriteText(const char* name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+class HostileLeftover : public InTempDir, public testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(HostileLeftover, OnlyWhatAKilledSaveLeftIsRemoved) {
+    const LeftoverCase& c = GetParam();
+    const std::string records(BlockBytes, '\x01');
+    WriteText("qp_data.dat", records);
+    WriteText(FlashSettingsFileName, "task=hold\r\n");
+    WriteText("players.txt", "mine");
+    int lock = -1;
+    switch (c.kind) {
+    case Beside::Left:
+    case Beside::NameTooLong:
+    case Beside::OtherMark:
+    case Beside::OtherUser:
+    case Beside::Locked:
+    case Beside::Young:
+        WriteText(c.name, "left");
+        break;
+    case Beside::SecondName:
+        ASSERT_EQ(link(c.file, c.name), 0);
+        break;
+    case Beside::LinkedElsewhere:
+        ASSERT_EQ(link("players.txt", c.name), 0);
+        break;
+    case Beside::SymbolicLink:
+        ASSERT_EQ(symlink("players.txt", c.name), 0);
+        break;
+    case Beside::Folder:
+        ASSERT_EQ(mkdir(c.name, 0755), 0);
+        break;
+    }
+    if (c.kind != Beside::Young)
+        Age(c.name, DayAgo);
+    if (c.kind == Beside::OtherUser) {
+        ASSERT_EQ(lchown(c.name, geteuid() + 1, getegid()), 0) << "the tests run as root";
+    }
+    if (c.kind == Beside::Locked) {
+        lock = open(c.name, O_RDONLY);
+        ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    }
+
+    fake::Start(MainWindowDesc(), MainWindowHandlers());
+    fake::RunBackgroundJobs();
+    struct stat there {};
+    EXPECT_EQ(lstat(c.name, &there) != 0, c.removed) << c.name;
+    // Whatever went, the file itself and the player's stay whole.
+    std::ifstream mine("players.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(mine)), {}), "mine");
+    currentLevel = LevelHard;
+    fake::Command(CmdExit);
+    fake::RunBackgroundJobs();
+    struct stat saved {};
+    ASSERT_EQ(stat("qp_data.dat", &saved), 0);
+    // One name again, so the save went to a new file rather than in place.
+    EXPECT_EQ(saved.st_nlink, 1u);
+    std::ifstream block("qp_data.dat", std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(block)), {});
+    ASSERT_EQ(now.size(), std::size_t(BlockBytes));
+    EXPECT_EQ(now[236], char(LevelHard));
+    if (lock >= 0)
+        close(lock);
+}
+
+const LeftoverCase LeftoverCases[] = {
+    {"DayOldRecords", "qp_data.dat", "qp_data.dat.saving-Ab12Cd", Beside::Left, true},
+    {"DayOldFlash", "qp_flash.ini", "qp_flash.ini.saving-Ab12Cd", Beside::Left, true},
+    {"SecondNameOfRecords", "qp_data.dat", "qp_data.dat.saving-Xy34Zw", Beside::SecondName, true},
+    {"SecondNameOfFlash", "qp_flash.ini", "qp_flash.ini.saving-Xy34Zw", Beside::SecondName, true},
+    {"YoungRecords", "qp_data.dat", "qp_data.dat.saving-Ab12Cd", Beside::Young, false},
+    {"LockedRecords", "qp_data.dat", "qp_data.dat.saving-Ab12Cd", Beside::Locked, false},
+    {"LockedFlash", "qp_flash.ini", "qp_flash.ini.saving-Ab12Cd", Beside::Locked, false},
+    {"OtherUsersRecords", "qp_data.dat", "qp_data.dat.saving-Ab12Cd", Beside::OtherUser, false},
+    {"LinkedElsewhere", "qp_data.dat", "qp_data.dat.saving-Ab12Cd", Beside::LinkedElsewhere, false},
+    {"SymbolicLink", "qp_flash.ini", "qp_flash.ini.saving-Ab12Cd", Beside::SymbolicLink, false},
+    {"Folder", "qp_data.dat", "qp_data.dat.saving-Ab12Cd", Beside::Folder, false},
+    {"NameTooLong", "qp_data.dat", "qp_data.dat.saving-toolong", Beside::NameTooLong, false},
+    {"Backup", "qp_data.dat", "qp_data.dat.backup", Beside::OtherMark, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(BesideTheFiles, HostileLeftover, testing::ValuesIn(LeftoverCases),
+                         [](const testing::TestParamInfo<LeftoverCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 } // namespace

@@ -169,26 +169,6 @@ TEST_F(RecordsUnderfoot, ADanglingLinkGetsTheFileItNames) {
     EXPECT_EQ(ReadFile("kept/records.bin"), DefaultsWithLevel(LevelHard));
 }
 
-// A save killed between its write and its rename left its new file behind.
-// The next start removes it, but not a save under way in another process,
-// nor a file of the player's that only looks alike.
-TEST_F(RecordsUnderfoot, NewFilesLeftByAKilledSaveAreRemovedAtTheNextStart) {
-    WriteFile("qp_data.dat", FromHex(DefaultFileHex));
-    WriteFile("qp_data.dat.saving-Ab12Cd", FromHex(DefaultFileHex));
-    WriteFile("qp_data.dat.saving-Xy34Zw", FromHex(DefaultFileHex));
-    WriteFile("qp_data.dat.backup", FromHex(DefaultFileHex));
-    WriteFile("qp_data.dat.saving-toolong", FromHex(DefaultFileHex));
-    const int underWay = open("qp_data.dat.saving-Xy34Zw", O_RDWR);
-    ASSERT_GE(underWay, 0);
-    ASSERT_EQ(flock(underWay, LOCK_EX), 0);
-    StartProgram();
-    EXPECT_FALSE(fs::exists("qp_data.dat.saving-Ab12Cd"));
-    EXPECT_TRUE(fs::exists("qp_data.dat.saving-Xy34Zw"));
-    EXPECT_TRUE(fs::exists("qp_data.dat.backup"));
-    EXPECT_TRUE(fs::exists("qp_data.dat.saving-toolong"));
-    close(underWay);
-}
-
 // The save's own new file holds its lock while it is written, so a start at
 // that moment leaves it alone.
 TEST_F(RecordsUnderfoot, ASaveUnderWayHoldsItsNewFileLocked) {
@@ -209,9 +189,10 @@ TEST_F(RecordsUnderfoot, ASaveUnderWayHoldsItsNewFileLocked) {
     EXPECT_TRUE(FilesStartingWith("qp_data.dat.").empty());
 }
 
-// The file takes the block but the disk loses it (its fsync fails): the old
-// bytes are put back, a file of its own beside it keeps the results, and the
-// player is told where, of which file and why, in either language.
+// The file takes the block but the disk loses it (its fsync fails): the file
+// is not written or synced again, as a second fsync may pass over what the
+// first lost; a file of its own beside it keeps the results, and the player
+// is told where, of which file and why, in either language.
 TEST_F(RecordsUnderfoot, AFileThatCannotTakeTheSaveGetsAFileBesideIt) {
     const struct {
         const char* language;
@@ -232,7 +213,7 @@ TEST_F(RecordsUnderfoot, AFileThatCannotTakeTheSaveGetsAFileBesideIt) {
         currentLevel = LevelHard;
         failNextFsync = EIO;
         const std::string said = ExitAndReadStderr();
-        EXPECT_EQ(ReadFile("qp_data.dat"), FromHex(DefaultFileHex));
+        EXPECT_EQ(ReadFile("qp_data.dat"), DefaultsWithLevel(LevelHard)) << "written once";
         const std::vector<std::string> beside = FilesStartingWith("qp_data.dat.conflict-");
         ASSERT_EQ(beside.size(), 1u);
         EXPECT_EQ(ReadFile(beside[0].c_str()), DefaultsWithLevel(LevelHard));
