@@ -5,6 +5,7 @@
 // rows are written in background jobs, as the game's history is.
 #include "flash/flash_block.h"
 
+#include "flash/flash_names.h"
 #include "flash/flash_rows.h"
 #include "flash/flash_settings.h"
 #include "game/board.h"
@@ -30,7 +31,7 @@
 namespace {
 
 constexpr int PauseMs = 1000;
-constexpr int PaneTrial = 0, PaneTask = 1, PaneRight = 2;
+constexpr int PaneTrial = 0, PaneHold = 1, PaneRight = 2, PaneTask = 3;
 
 enum class Trial { Off, Showing, Masked, Answering, Pause };
 
@@ -57,8 +58,10 @@ void (*blockEnded)() = nullptr;
 // The block number of the rows being written: the background jobs' alone.
 int writtenBlock = 0;
 
+// A touch can come in the frame before the one that shows the cover: it is
+// timed as at the cover.
 int Elapsed(std::uint32_t from, std::uint32_t to) {
-    return int(std::uint32_t(to - from));
+    return std::max(0, int(std::uint32_t(to - from)));
 }
 
 int RandomBelow(int n) {
@@ -105,14 +108,17 @@ std::string Percent(const Tally& tally) {
            " %)";
 }
 
-void ShowPanes() {
-    plat::SetStatusText(
-        PaneTrial, plat::Format(plat::Translate("FlashBlock", "試行 : %1 / %2"),
-                                {std::to_string(trialsDone + 1), std::to_string(block.trials)}));
-    plat::SetStatusText(PaneTask, row.task == FlashTask::Hold
-                                      ? std::to_string(row.holdMs) + " ms"
-                                      : plat::Format(plat::Translate("FlashBlock", "マスキング %1"),
-                                                     {std::to_string(row.numerals.size())}));
+// The trial under way, or the one just ended; its hold or count only once
+// its numerals are on the screen, so that the bar gives no cue before them.
+void ShowPanes(bool numeralsShown) {
+    plat::SetStatusText(PaneTrial,
+                        plat::Format(plat::Translate("FlashBlock", "試行 : %1 / %2"),
+                                     {std::to_string(row.trial), std::to_string(block.trials)}));
+    std::string hold;
+    if (numeralsShown)
+        hold = row.task == FlashTask::Hold ? std::to_string(row.holdMs) + " ms"
+                                           : FlashNumeralsText(int(row.numerals.size()));
+    plat::SetStatusText(PaneHold, hold);
     int ok = maskTally.ok, trials = maskTally.trials;
     for (const Tally& tally : holdTally) {
         ok += tally.ok;
@@ -145,22 +151,26 @@ void StartTrial() {
     for (int i = 0; i < board.boxCount; ++i)
         DrawNumeral(i, row.numerals[std::size_t(i)]);
     state = Trial::Showing;
-    ShowPanes();
+    ShowPanes(false);
     // The hold starts once the numerals are on the screen, and lasts the
     // whole number of the screen's frames nearest to it where the display
-    // counts them; the masking task's first touch is timed from it too.
+    // counts them; the masking task's numerals and cover go out on the same
+    // grid of frames, and its first touch is timed from them.
     if (row.task == FlashTask::Hold)
         plat::SetFrameTimer(TimerPhase, row.holdMs);
     else
-        plat::ShowBoardNow();
+        plat::ShowBoardAtFrame();
     shown = LastPresentSeen();
+    ShowPanes(true);
 }
 
 // Covers every box but those below `from`, and times the cover as shown.
 void Cover(int from) {
     for (int i = from; i < board.boxCount; ++i)
         DrawBox(i, BoxLook::Covered);
-    plat::ShowBoardNow();
+    // The hold's cover is drawn in a frame timer's handler and goes out at
+    // the blank it aims at; the masking task's, at the next blank.
+    plat::ShowBoardAtFrame();
     cover = LastPresentSeen();
     row.shownMs = ShownMsBetween(shown, cover);
     row.shownFrames = ShownFramesBetween(shown, cover);
@@ -177,7 +187,7 @@ void EndTrial(bool ok, int wrongRank) {
     row.ended = plat::PosixTime();
     row.ok = ok;
     row.wrongRank = ok ? 0 : wrongRank;
-    row.recallMs = state == Trial::Showing ? 0 : Elapsed(cover.tick, plat::TickCount());
+    row.recallMs = state == Trial::Showing ? -1 : Elapsed(cover.tick, plat::TickCount());
     KeepRow(row);
     Tally& tally =
         row.task == FlashTask::Mask
@@ -196,7 +206,7 @@ void EndTrial(bool ok, int wrongRank) {
         }
         DrawCrossMark(wrongRank - 1);
     }
-    ShowPanes();
+    ShowPanes(true);
     state = Trial::Pause;
     plat::SetTimer(TimerPhase, PauseMs);
 }
@@ -258,6 +268,7 @@ void StartFlashBlock(void (*ended)()) {
     // No elapsed time, no countdown: the panes are the block's.
     plat::KillTimer(TimerTick);
     plat::KillTimer(TimerCountdown);
+    plat::SetStatusText(PaneTask, FlashTaskName(block.task));
     StartTrial();
 }
 

@@ -13,6 +13,7 @@
 #include "game/random.h"
 #include "game/rounds.h"
 #include "platform/api/canvas.h"
+#include "platform/api/clock.h"
 #include "platform/api/dialog.h"
 #include "platform/fake/fake.h"
 #include "resources/dialogs.h"
@@ -247,9 +248,68 @@ TEST_F(FlashTest, TheMaskingTaskCoversAtTheFirstTouch) {
     const std::vector<std::string> rows = Lines(FileText(FlashFileName));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].substr(25), ",1,1,mask," + first + ",,1200,,300,300,ok,");
-    EXPECT_EQ(rows[2].substr(25), ",1,2,mask," + numerals + ",,700,,,0,wrong,4");
+    EXPECT_EQ(rows[2].substr(25), ",1,2,mask," + numerals + ",,700,,,,wrong,4")
+        << "nothing was covered: no recall time";
     EXPECT_EQ(fake::MessagesShown().at(0),
               "ブロックの結果\nマスキング（数字 7 個） : 1 / 2 (50 %)");
+}
+
+// The masking task's numerals and cover go out on the screen's frames, as
+// the holds do: the row gives the frames between them and the time between
+// the two frames, not the clock's time of the touch.
+TEST_F(FlashTest, MaskingIsTimedInWholeFrames) {
+    for (const int periodUs : {16666, 6944}) {
+        fake::CountFrames(periodUs);
+        StartBlock(IdFlashMask5, "1");
+        // The fake display shows a present at the frame after the moment.
+        const auto frameAfter = [periodUs] {
+            return std::int64_t(plat::TickCount() - fake::StartTick) * 1000 / periodUs + 1;
+        };
+        const std::int64_t shownFrame = frameAfter();
+        fake::AdvanceMs(1003);
+        const std::int64_t coverFrame = frameAfter();
+        fake::Click(BoxCentreX(0), BoxCentreY(0));
+        fake::AdvanceMs(300);
+        for (int i = 1; i < board.boxCount; ++i)
+            fake::Click(BoxCentreX(i), BoxCentreY(i));
+        fake::AdvanceMs(1000);
+        ASSERT_TRUE(idleMode);
+        const std::int64_t frames = coverFrame - shownFrame;
+        const std::string held = ",," + std::to_string((frames * periodUs + 500) / 1000) + "," +
+                                 std::to_string(frames) + ",";
+        const std::string last = Lines(FileText(FlashFileName)).back();
+        EXPECT_NE(last.find(held), std::string::npos) << periodUs << " us: " << last;
+    }
+    EXPECT_EQ(fake::MissedFrames(), 0);
+}
+
+// The panes: the trial under way, never one past the block; its hold only
+// once the numerals are on the screen, with no cue before them; the task's
+// name where the difficulty stands, until the block ends.
+TEST_F(FlashTest, ThePanesShowTheTrialUnderWayAndNoCue) {
+    StartBlock(IdFlashHoldMixed, "3");
+    for (int t = 1; t <= 3; ++t) {
+        const std::string trial = "試行 : " + std::to_string(t) + " / 3";
+        EXPECT_EQ(fake::StatusText(0), trial);
+        EXPECT_EQ(fake::StatusWhenShown(1), "") << "trial " << t << ": shown with a cue";
+        const int hold = fake::TimerPeriod(TimerPhase);
+        EXPECT_EQ(fake::StatusText(1), std::to_string(hold) + " ms");
+        EXPECT_EQ(fake::StatusText(3), "時間制限");
+        fake::AdvanceMs(hold);
+        TouchAll();
+        EXPECT_EQ(fake::StatusText(0), trial) << "in the trial's ring";
+        EXPECT_EQ(fake::StatusText(2), "正解 : " + std::to_string(t) + " / " + std::to_string(t));
+        if (t < 3)
+            fake::AdvanceMs(1000);
+    }
+    EXPECT_EQ(fake::StatusText(0), "試行 : 3 / 3") << "the last trial at the end";
+    fake::AdvanceMs(1000);
+    EXPECT_TRUE(idleMode);
+    EXPECT_EQ(fake::StatusText(3), "難易度 : 普通");
+
+    StartBlock(IdFlashMask5 + 3, "1");
+    EXPECT_EQ(fake::StatusText(1), "数字 8 個");
+    EXPECT_EQ(fake::StatusText(3), "マスキング");
 }
 
 // Mixed holds come equally often, and 最初から ends a block at once, its
@@ -355,6 +415,8 @@ TEST(FlashRows, LinesThatAreNotRowsAreRefused) {
         {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7 9,650,652,39,410,900,ok,", true},
         {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7 9,650,,,,900,wrong,2", true},
         {"2026-12-20T09:31:07+09:00,1,1,mask,1 2 3 4 5 6 7 8 9,,1200,,300,300,ok,", true},
+        {"2026-12-20T09:31:07+09:00,1,1,mask,1 2 3 4 5,,1200,,,,wrong,2", true},
+        {"2026-12-20T09:31:07+09:00,1,1,mask,1 2 3 4 5,,1200,72,,,wrong,2", true},
         {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7,650,652,39,410,900,ok,", false},
         {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 3 7 9,650,652,39,410,900,ok,", false},
         {"2026-12-20T09:31:07+09:00,1,1,hold,9 7 4 3 1,650,652,39,410,900,ok,", false},

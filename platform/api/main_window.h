@@ -117,6 +117,12 @@ ShownFrame LastShownFrame();
 // display server has shown it, as SetTimer does before it arms a timer; the
 // wait is bounded in the same way.
 void ShowBoardNow();
+// As ShowBoardNow, but where the display counts its frames (X11 with
+// Present) the board goes out at the next vertical blank, as a frame timer's
+// drawing does, and LastShownFrame tells that frame: for a change made at a
+// moment the player chose, timed on the same grid as a frame timer's.
+// Elsewhere it is ShowBoardNow.
+void ShowBoardAtFrame();
 
 void EnableMenuItem(int id, bool enabled);
 void SetCursor(CursorId cursor);

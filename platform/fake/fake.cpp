@@ -57,6 +57,7 @@ struct World {
     std::uint64_t armCounter = 0;
     std::map<int, bool> menu;
     std::map<int, std::string> status;
+    std::map<int, std::string> statusWhenShown;
     int panes = 0;
     int beeps = 0;
     plat::CursorId cursor = plat::CursorId::PawUp;
@@ -542,6 +543,10 @@ const std::vector<std::uint32_t>& PixelsAtLastReadWait() {
     return world.pixelsAtReadWait;
 }
 
+std::string StatusWhenShown(int pane) {
+    return world.statusWhenShown[pane];
+}
+
 const std::vector<std::string>& ShownAndArmed() {
     return world.shownAndArmed;
 }
@@ -617,8 +622,21 @@ bool LastPresentConfirmed() {
 // that a test sees the order of showing and arming as on the real back end.
 void ShowBoardNow() {
     RecordStep("shown");
+    world.statusWhenShown = world.status;
     Flushed();
     world.presentedSinceShow = false;
+}
+
+// As the real one: what was drawn since the last showing goes out again at
+// the next frame, and the frame is told.
+void ShowBoardAtFrame() {
+    if (world.framePeriodUs && world.presentedSinceShow && !world.frameTiming) {
+        world.frameTiming = true;
+        world.aim = 0;
+        Presented();
+        world.frameTiming = false;
+    }
+    ShowBoardNow();
 }
 
 ShownFrame LastShownFrame() {

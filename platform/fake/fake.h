@@ -124,6 +124,10 @@ const std::vector<std::uint32_t>& SharedCanvasMemory();
 int CanvasReadWaits();
 const std::vector<std::uint32_t>& PixelsAtLastReadWait();
 
+// What status pane `pane` read when the board was last put on the screen
+// (ShowBoardNow, SetTimer, SetFrameTimer): what the player saw beside it.
+std::string StatusWhenShown(int pane);
+
 // The last ShowBoardNow calls ("shown") and SetTimer and SetFrameTimer calls
 // ("armed ID"), in order, the latest last.
 const std::vector<std::string>& ShownAndArmed();

@@ -81,10 +81,6 @@ This run&apos;s hall of fame and settings are lost.</translation>
         <translation>Trial: %1 / %2</translation>
     </message>
     <message>
-        <source>マスキング %1</source>
-        <translation>Masked %1</translation>
-    </message>
-    <message>
         <source>正解 : %1 / %2</source>
         <translation>Right: %1 / %2</translation>
     </message>
@@ -146,6 +142,21 @@ This run&apos;s hall of fame and settings are lost.</translation>
     <message>
         <source>瞬間記憶課題</source>
         <translation>Flash Memory Task</translation>
+    </message>
+</context>
+<context>
+    <name>FlashTask</name>
+    <message>
+        <source>時間制限</source>
+        <translation>Limited hold</translation>
+    </message>
+    <message>
+        <source>マスキング</source>
+        <translation>Masking</translation>
+    </message>
+    <message>
+        <source>数字 %1 個</source>
+        <translation>%1 numerals</translation>
     </message>
 </context>
 <context>
