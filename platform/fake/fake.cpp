@@ -18,6 +18,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -44,6 +45,7 @@ struct DialogState {
     std::map<int, bool> checked;
     std::map<int, std::string> texts;
     std::map<int, int> limits;
+    std::map<int, std::pair<int, int>> ranges; // the number boxes'
     std::map<int, plat::EditRefusal> refusals;
     int sliderMin = 0, sliderMax = 0, sliderPos = 0;
     bool hasSlider = false;
@@ -484,6 +486,8 @@ void PressDialogButton(int id) {
         return;
     for (int i = 0; i < d.dialogTemplate->controlCount; ++i) {
         const plat::DialogControl& c = d.dialogTemplate->controls[i];
+        if (c.id == id && c.kind == plat::ControlKind::CheckBox)
+            d.checked[id] = !d.checked[id];
         if (c.id == id && c.kind == plat::ControlKind::RadioButton) {
             // Automatic radio buttons: the template's radios form one group.
             for (int j = 0; j < d.dialogTemplate->controlCount; ++j) {
@@ -862,9 +866,29 @@ std::string GetDlgItemText(int id) {
     return world.dialog.open ? world.dialog.texts[id] : std::string();
 }
 
+// A number box keeps a number within its range, as the real one does.
 void SetDlgItemText(int id, const std::string& utf8) {
-    if (world.dialog.open)
-        world.dialog.texts[id] = utf8;
+    DialogState& d = world.dialog;
+    if (!d.open)
+        return;
+    const auto range = d.ranges.find(id);
+    if (range == d.ranges.end()) {
+        d.texts[id] = utf8;
+        return;
+    }
+    long long value = 0;
+    const auto [end, error] = std::from_chars(utf8.data(), utf8.data() + utf8.size(), value);
+    if (error == std::errc() && end == utf8.data() + utf8.size())
+        d.texts[id] =
+            std::to_string(std::clamp<long long>(value, range->second.first, range->second.second));
+}
+
+void SetDlgItemRange(int id, int low, int high) {
+    DialogState& d = world.dialog;
+    if (!d.open)
+        return;
+    d.ranges[id] = {low, high};
+    SetDlgItemText(id, d.texts[id].empty() ? std::to_string(low) : d.texts[id]);
 }
 
 void LimitDlgItemText(int id, int bytes) {
