@@ -33,7 +33,12 @@ namespace {
 constexpr int PauseMs = 1000;
 constexpr int PaneTrial = 0, PaneHold = 1, PaneRight = 2, PaneTask = 3;
 
-enum class Trial { Off, Showing, Masked, Answering, Pause };
+enum class Trial { Off, Ready, Showing, Masked, Answering, Pause };
+
+// The start mark: a red disc at the foot of the board that the player
+// touches to start the trial, as touch-screen tasks of this kind begin each
+// one, so that a trial comes when the player is looking.
+constexpr int MarkX = StartMarkX, MarkY = StartMarkY, MarkRadius = StartMarkRadius;
 
 struct Tally {
     int trials = 0;
@@ -164,6 +169,31 @@ void StartTrial() {
     ShowPanes(true);
 }
 
+void OfferStartMark() {
+    ClearCanvas();
+    const plat::Pen previousPen = plat::SelectObject(thinPen);
+    const plat::Brush previousBrush = plat::SelectObject(redBrush);
+    plat::Ellipse(MarkX - MarkRadius, MarkY - MarkRadius, MarkX + MarkRadius + 1,
+                  MarkY + MarkRadius + 1);
+    plat::SelectObject(previousPen);
+    plat::SelectObject(previousBrush);
+    plat::InvalidateWindow();
+    state = Trial::Ready;
+}
+
+bool OnStartMark(int x, int y) {
+    const int dx = x - MarkX, dy = y - MarkY;
+    return dx * dx + dy * dy <= MarkRadius * MarkRadius;
+}
+
+// The next trial, at once or once the player touches the start mark.
+void NextTrial() {
+    if (block.startMark)
+        OfferStartMark();
+    else
+        StartTrial();
+}
+
 // Covers every box but those below `from`, and times the cover as shown.
 void Cover(int from) {
     for (int i = from; i < board.boxCount; ++i)
@@ -269,7 +299,7 @@ void StartFlashBlock(void (*ended)()) {
     plat::KillTimer(TimerTick);
     plat::KillTimer(TimerCountdown);
     plat::SetStatusText(PaneTask, FlashTaskName(block.task));
-    StartTrial();
+    NextTrial();
 }
 
 bool FlashBlockRunning() {
@@ -277,7 +307,7 @@ bool FlashBlockRunning() {
 }
 
 bool NextFlashTrialBox(int& x, int& y) {
-    if (state != Trial::Pause || trialsDone >= block.trials)
+    if ((state != Trial::Pause && state != Trial::Ready) || trialsDone >= block.trials)
         return false;
     const RandomStream keptRandom = flashRandom;
     const Board keptBoard = board;
@@ -287,6 +317,10 @@ bool NextFlashTrialBox(int& x, int& y) {
     flashRandom = keptRandom;
     board = keptBoard;
     return true;
+}
+
+bool FlashAwaitingStart() {
+    return state == Trial::Ready;
 }
 
 bool FlashAwaitingAnswer() {
@@ -302,7 +336,7 @@ void OnFlashPhaseTimer() {
         break;
     case Trial::Pause:
         if (trialsDone < block.trials) {
-            StartTrial();
+            NextTrial();
         } else {
             state = Trial::Off;
             if (blockEnded)
@@ -317,6 +351,11 @@ void OnFlashPhaseTimer() {
 void OnFlashRelease(int x, int y) {
     if (state == Trial::Off || state == Trial::Pause)
         return;
+    if (state == Trial::Ready) {
+        if (OnStartMark(x, y))
+            StartTrial();
+        return;
+    }
     // In the limited-hold task the hold is fixed: touches before the cover
     // count for nothing.
     if (state == Trial::Showing && row.task == FlashTask::Hold)

@@ -78,11 +78,14 @@ class FlashTest : public GameWindow {
         GameWindow::TearDown();
     }
 
-    // Chooses `radio` and `trials` in the dialog and starts the block.
-    static void StartBlock(int radio, const std::string& trials) {
-        fake::OnNextDialog([radio, trials] {
+    // Chooses `radio`, `trials` and the start mark or the pause in the
+    // dialog, and starts the block.
+    static void StartBlock(int radio, const std::string& trials, bool startMark = false) {
+        fake::OnNextDialog([radio, trials, startMark] {
             fake::PressDialogButton(radio);
             plat::SetDlgItemText(IdFlashTrials, trials);
+            if (fake::DialogButtonChecked(IdFlashStartMark) != startMark)
+                fake::PressDialogButton(IdFlashStartMark);
             fake::PressDialogButton(plat::IdOk);
         });
         fake::Command(CmdFlash);
@@ -373,7 +376,7 @@ TEST_F(FlashTest, TheChoiceIsRememberedBetweenRuns) {
     StartBlock(IdFlashMask5 + 4, "12");
     fake::Command(CmdFromStart);
     EXPECT_EQ(FileText(FlashSettingsFileName),
-              "task=mask\r\nhold=mixed\r\nnumerals=9\r\ntrials=12\r\n");
+              "task=mask\r\nhold=mixed\r\nnumerals=9\r\ntrials=12\r\nstart=pause\r\n");
     fake::Command(CmdExit);
     EXPECT_EQ(FileText("qp_data.dat"), records);
 
@@ -392,13 +395,67 @@ TEST_F(FlashTest, TheChoiceIsRememberedBetweenRuns) {
     EXPECT_TRUE(idleMode) << "cancelled: no block";
 }
 
+// Each trial waits for a touch on the start mark, however long: a touch
+// beside it, or a wait, starts nothing; the hold runs from the touch on it.
+TEST_F(FlashTest, EachTrialStartsAtTheStartMark) {
+    StartBlock(IdFlashHold650, "2", true);
+    for (int t = 1; t <= 2; ++t) {
+        ASSERT_TRUE(FlashAwaitingStart()) << "trial " << t;
+        EXPECT_EQ(plat::CanvasPixel(StartMarkX, StartMarkY), 0xff0000u);
+        EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0) << "no pause, no hold while it waits";
+        fake::AdvanceMs(5000);
+        fake::Click(StartMarkX + StartMarkRadius + 2, StartMarkY);
+        ASSERT_TRUE(FlashAwaitingStart()) << "beside the mark";
+        fake::Click(StartMarkX + StartMarkRadius - 2, StartMarkY);
+        ASSERT_FALSE(FlashAwaitingStart());
+        EXPECT_EQ(fake::StatusText(0), "試行 : " + std::to_string(t) + " / 2");
+        EXPECT_EQ(fake::TimerPeriod(TimerPhase), 650);
+        fake::AdvanceMs(650);
+        TouchAll();
+        EXPECT_EQ(fake::TimerPeriod(TimerPhase), 1000) << "the ring or cross is shown a while";
+        fake::AdvanceMs(1000);
+    }
+    EXPECT_TRUE(idleMode);
+    const std::vector<std::string> rows = Lines(FileText(FlashFileName));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NE(rows[2].find(",650,650,,0,0,ok,"), std::string::npos) << rows[2];
+}
+
+// The start mark unless the player chose the pause; the trial count can
+// hold nothing outside 1 to 500, whatever is put in it.
+TEST_F(FlashTest, TheDialogHoldsOnlyWhatABlockCanRun) {
+    const struct {
+        const char* put;
+        const char* held;
+    } cases[] = {{"600", "500"}, {"0", "1"}, {"-3", "1"}, {"abc", "30"}, {"", "30"}, {"7", "7"}};
+    for (const auto& c : cases) {
+        std::string held;
+        bool mark = false;
+        fake::OnNextDialog([&] {
+            mark = fake::DialogButtonChecked(IdFlashStartMark);
+            plat::SetDlgItemText(IdFlashTrials, c.put);
+            held = plat::GetDlgItemText(IdFlashTrials);
+            fake::PressDialogButton(plat::IdCancel);
+        });
+        fake::Command(CmdFlash);
+        EXPECT_EQ(held, c.held) << "put " << c.put;
+        EXPECT_TRUE(mark) << "the start mark by default";
+    }
+    StartBlock(IdFlashHold210, "501");
+    EXPECT_EQ(fake::StatusText(0), "試行 : 1 / 500");
+    EXPECT_FALSE(flashSettings.startMark);
+}
+
 // A file written by hand: what it says that makes sense is taken; the rest,
 // and a number out of range typed in the dialog, leave the defaults.
 TEST(FlashSettings, LinesThatMakeNoSenseLeaveTheDefaults) {
     FlashSettings settings;
     for (const char* line : {"task=mask", "numerals=12", "trials=0", "hold=999", "colour=blue",
-                             "trials=40", "garbage"})
+                             "trials=40", "garbage", "start=later"})
         ReadFlashSettingsLine(line, settings);
+    EXPECT_TRUE(settings.startMark);
+    ReadFlashSettingsLine("start=pause", settings);
+    EXPECT_FALSE(settings.startMark);
     EXPECT_EQ(settings.task, FlashTask::Mask);
     EXPECT_EQ(settings.maskNumerals, MinNumerals);
     EXPECT_EQ(settings.trials, 40);

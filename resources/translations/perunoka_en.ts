@@ -96,18 +96,6 @@ This run&apos;s hall of fame and settings are lost.</translation>
 <context>
     <name>FlashDialog</name>
     <message>
-        <source>時間を限って見る（数字 5 個）</source>
-        <translation>Fixed hold (5 numerals)</translation>
-    </message>
-    <message>
-        <source>3 つを混ぜる</source>
-        <translation>The three mixed</translation>
-    </message>
-    <message>
-        <source>最初に触れるまで見る</source>
-        <translation>Masked at the first touch</translation>
-    </message>
-    <message>
         <source>数字 5 個</source>
         <translation>5 numerals</translation>
     </message>
@@ -128,10 +116,6 @@ This run&apos;s hall of fame and settings are lost.</translation>
         <translation>9 numerals</translation>
     </message>
     <message>
-        <source>1 ブロックの試行数</source>
-        <translation>Trials in a block</translation>
-    </message>
-    <message>
         <source>開始</source>
         <translation>Start</translation>
     </message>
@@ -142,6 +126,30 @@ This run&apos;s hall of fame and settings are lost.</translation>
     <message>
         <source>瞬間記憶課題</source>
         <translation>Flash Memory Task</translation>
+    </message>
+    <message>
+        <source>時間制限（数字 5 個）</source>
+        <translation>Limited hold (5 numerals)</translation>
+    </message>
+    <message>
+        <source>3 つを同じ回数ずつ</source>
+        <translation>All three, mixed</translation>
+    </message>
+    <message>
+        <source>マスキング</source>
+        <translation>Masking</translation>
+    </message>
+    <message>
+        <source>試行ごとに、赤い丸をクリックして始める</source>
+        <translation>Start each trial by clicking the red circle</translation>
+    </message>
+    <message>
+        <source>1 ブロックの試行数（1 〜 500）</source>
+        <translation>Trials in a block (1–500)</translation>
+    </message>
+    <message>
+        <source>数字が現れ、黒い四角で隠されます。隠れた数字を小さい順にクリックします。時間制限では決まった時間だけ、マスキングでは最初のクリックまで数字が見えます。</source>
+        <translation>Numerals appear and are then covered by black squares: click the squares in ascending order. Limited hold shows the numerals for a set time, masking until your first click.</translation>
     </message>
 </context>
 <context>
