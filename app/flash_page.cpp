@@ -10,10 +10,6 @@
 
 namespace {
 
-// Read off the published figure, in per cent, at 650, 430 and 210 ms.
-constexpr double AyumuShares[] = {80, 80, 80};
-constexpr double StudentShares[] = {80, 60, 40};
-
 plat::IntervalBar BarOf(const Share& share) {
     if (share.trials == 0)
         return {};

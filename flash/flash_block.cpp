@@ -8,6 +8,7 @@
 #include "flash/flash_names.h"
 #include "flash/flash_rows.h"
 #include "flash/flash_settings.h"
+#include "flash/flash_summary.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/game_window.h"
@@ -23,6 +24,7 @@
 #include "platform/api/timers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -106,11 +108,17 @@ int NextFlashBlock() {
     return std::min(last, MaxHistoryCount - 1) + 1;
 }
 
-std::string Percent(const Tally& tally) {
-    return std::to_string(tally.ok) + " / " + std::to_string(tally.trials) + " (" +
-           std::to_string(tally.trials > 0 ? (100 * tally.ok + tally.trials / 2) / tally.trials
-                                           : 0) +
-           " %)";
+std::string Rounded(double share) {
+    return std::to_string(int(std::lround(100 * share)));
+}
+
+// "8 / 10 (80 %), 95 % interval 49-94 %", in the player's language.
+std::string ShareText(const Tally& tally) {
+    const Share share = ShareOf(tally.ok, tally.trials);
+    return plat::Format(
+        plat::Translate("FlashBlock", "正解 %1 / %2（%3 %）、95 % 信頼区間 %4 〜 %5 %"),
+        {std::to_string(tally.ok), std::to_string(tally.trials), Rounded(share.share),
+         Rounded(share.low), Rounded(share.high)});
 }
 
 // The trial under way, or the one just ended; its hold or count only once
@@ -394,18 +402,24 @@ const std::vector<int>& FlashTrialNumerals() {
 }
 
 std::string FlashBlockSummary() {
-    std::string text = plat::Translate("FlashBlock", "ブロックの結果");
+    std::string text = plat::Format(plat::Translate("FlashBlock", "ブロックの結果（%1）"),
+                                    {FlashTaskName(block.task)});
     for (std::size_t h = 0; h < std::size(FlashHolds); ++h) {
         if (holdTally[h].trials == 0)
             continue;
         text.append("\n").append(std::to_string(FlashHolds[h])).append(" ms : ");
-        text.append(Percent(holdTally[h]));
+        text.append(ShareText(holdTally[h]));
+        text.append("\n").append(plat::Format(
+            plat::Translate("FlashBlock", "　発表値 : アユム 約 %1 %、大学生 約 %2 %"),
+            {std::to_string(int(AyumuShares[h])), std::to_string(int(StudentShares[h]))}));
     }
     if (maskTally.trials > 0) {
-        text.append("\n").append(
-            plat::Format(plat::Translate("FlashBlock", "マスキング（数字 %1 個） : %2"),
-                         {std::to_string(block.maskNumerals), Percent(maskTally)}));
+        text.append("\n").append(FlashNumeralsText(block.maskNumerals)).append(" : ");
+        text.append(ShareText(maskTally));
     }
+    if (holdTally[0].trials + holdTally[1].trials + holdTally[2].trials > 0)
+        text.append("\n").append(plat::Translate(
+            "FlashBlock", "発表値は Inoue & Matsuzawa (2007) の図から読んだ、およその値です。"));
     return text;
 }
 

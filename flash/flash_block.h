@@ -36,7 +36,8 @@ void AbandonFlashBlock();
 // The numerals of the trial under way, box by box (ascending).
 const std::vector<int>& FlashTrialNumerals();
 
-// The text the block's end shows: the share right per hold or per count.
+// The result the block's end shows: the share right per hold or per count,
+// with its 95 % interval, beside the published shares at each hold.
 std::string FlashBlockSummary();
 
 // The task's own generator, seeded once from the calendar time unless a

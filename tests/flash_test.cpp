@@ -143,8 +143,15 @@ TEST_F(FlashTest, ABlockLeavesItsRowsExactly) {
     fake::AdvanceMs(1000);
     EXPECT_TRUE(idleMode);
     EXPECT_TRUE(fake::MenuEnabled(CmdFlash));
-    ASSERT_EQ(fake::MessagesShown().size(), 1u);
-    EXPECT_EQ(fake::MessagesShown()[0], "ブロックの結果\n650 ms : 2 / 3 (67 %)");
+    // A result, not a warning: the share with its Wilson interval, beside
+    // the published shares at the hold.
+    EXPECT_TRUE(fake::MessagesShown().empty());
+    ASSERT_EQ(fake::ResultsShown().size(), 1u);
+    EXPECT_EQ(fake::ResultsShown()[0],
+              "ブロックの結果（時間制限）\n"
+              "650 ms : 正解 2 / 3（67 %）、95 % 信頼区間 21 〜 94 %\n"
+              "　発表値 : アユム 約 80 %、大学生 約 80 %\n"
+              "発表値は Inoue & Matsuzawa (2007) の図から読んだ、およその値です。");
 
     const std::vector<std::string> rows = Lines(FileText(FlashFileName));
     ASSERT_EQ(rows.size(), 4u);
@@ -253,8 +260,9 @@ TEST_F(FlashTest, TheMaskingTaskCoversAtTheFirstTouch) {
     EXPECT_EQ(rows[1].substr(25), ",1,1,mask," + first + ",,1200,,300,300,ok,");
     EXPECT_EQ(rows[2].substr(25), ",1,2,mask," + numerals + ",,700,,,,wrong,4")
         << "nothing was covered: no recall time";
-    EXPECT_EQ(fake::MessagesShown().at(0),
-              "ブロックの結果\nマスキング（数字 7 個） : 1 / 2 (50 %)");
+    EXPECT_EQ(
+        fake::ResultsShown().at(0),
+        "ブロックの結果（マスキング）\n数字 7 個 : 正解 1 / 2（50 %）、95 % 信頼区間 9 〜 91 %");
 }
 
 // The masking task's numerals and cover go out on the screen's frames, as

@@ -138,6 +138,9 @@ void ShowAbout(const std::string& appText, const std::string& notice);
 // may be there to answer it: what must be heard then goes to stderr too. A
 // stop signal while it is open ends it (see PostQuit).
 void ShowMessage(const std::string& text);
+// As ShowMessage, for what the player asked to know rather than a fault: a
+// result, shown as information.
+void ShowResult(const std::string& text);
 // Opens the help file at its contents page: the version in the player's
 // language where there is one ("Qp_help_en.hlp" beside "Qp_help.hlp"), else
 // the file as named. Escape and Ctrl+W close it.

@@ -75,6 +75,7 @@ struct World {
     int handOvers = 0;
     std::vector<plat::ChartsWindow> chartsWindows;
     std::vector<std::string> messages;
+    std::vector<std::string> results;
     int scale = 1;
     std::vector<plat::Rect> invalidations;
     std::vector<plat::Rect> shown;
@@ -464,6 +465,10 @@ void ClearInvalidations() {
     world.shown.clear();
 }
 
+const std::vector<std::string>& ResultsShown() {
+    return world.results;
+}
+
 void OnNextMessage(std::function<void()> script) {
     world.messageScript = std::move(script);
 }
@@ -807,6 +812,10 @@ void RunInBackground(std::function<void()> job, std::function<void()> then) {
 
 bool FinishBackgroundJobs(int) {
     return world.heldJobs.empty();
+}
+
+void ShowResult(const std::string& text) {
+    world.results.push_back(text);
 }
 
 void ShowMessage(const std::string& text) {

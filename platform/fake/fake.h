@@ -90,6 +90,8 @@ void WriteStopSave(const plat::SaveBytes& bytes);
 // Every charts window opened, as it was described.
 const std::vector<plat::ChartsWindow>& ChartsWindowsShown();
 const std::vector<std::string>& MessagesShown();
+// The results shown (plat::ShowResult), apart from the messages.
+const std::vector<std::string>& ResultsShown();
 // `script` runs while the next message box is open.
 void OnNextMessage(std::function<void()> script);
 const std::vector<plat::Rect>& Invalidations();

@@ -82,15 +82,23 @@ This run&apos;s hall of fame and settings are lost.</translation>
     </message>
     <message>
         <source>正解 : %1 / %2</source>
-        <translation>Right: %1 / %2</translation>
+        <translation>Correct: %1 / %2</translation>
     </message>
     <message>
-        <source>ブロックの結果</source>
-        <translation>The block&apos;s results</translation>
+        <source>正解 %1 / %2（%3 %）、95 % 信頼区間 %4 〜 %5 %</source>
+        <translation>%1 of %2 correct (%3 %), 95 % interval %4–%5 %</translation>
     </message>
     <message>
-        <source>マスキング（数字 %1 個） : %2</source>
-        <translation>Masked (%1 numerals): %2</translation>
+        <source>ブロックの結果（%1）</source>
+        <translation>Results of the block (%1)</translation>
+    </message>
+    <message>
+        <source>&#x3000;発表値 : アユム 約 %1 %、大学生 約 %2 %</source>
+        <translation>   Published: Ayumu about %1 %, students about %2 %</translation>
+    </message>
+    <message>
+        <source>発表値は Inoue &amp; Matsuzawa (2007) の図から読んだ、およその値です。</source>
+        <translation>The published values are read off the figure in Inoue &amp; Matsuzawa (2007), so they are approximate.</translation>
     </message>
 </context>
 <context>

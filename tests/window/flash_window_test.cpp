@@ -33,6 +33,7 @@ class FlashWindowTest : public QObject {
 
   private:
     QString summary;
+    QMessageBox::Icon summaryIcon = QMessageBox::NoIcon;
     int touched = 0; // trials whose squares the player has touched
     int started = 0; // touches on the start mark
 
@@ -41,6 +42,7 @@ class FlashWindowTest : public QObject {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             summary = box->text();
+            summaryIcon = box->icon();
             box->accept();
             return;
         }
@@ -89,7 +91,10 @@ class FlashWindowTest : public QObject {
         QCOMPARE(code, 0);
         QCOMPARE(touched, 2);
         QCOMPARE(started, 2);
-        QCOMPARE(summary, QString::fromUtf8("ブロックの結果\n650 ms : 2 / 2 (100 %)"));
+        QCOMPARE(summaryIcon, QMessageBox::Information);
+        QVERIFY2(summary.startsWith(QString::fromUtf8("ブロックの結果（時間制限）\n650 ms : 正解 2 "
+                                                      "/ 2（100 %）、95 % 信頼区間 34 〜 100 %\n")),
+                 qPrintable(summary));
 
         QFile file(QString::fromLatin1(FlashFileName));
         QVERIFY(file.open(QIODevice::ReadOnly));
