@@ -447,10 +447,6 @@ This run&apos;s hall of fame and settings are lost.</translation>
         <translation>No file manager was found to open the folder. The records are in this folder:</translation>
     </message>
     <message>
-        <source>表示時間ごとの正解率（数字 5 個）</source>
-        <translation>Share right at each hold (five numerals)</translation>
-    </message>
-    <message>
         <source>表示時間</source>
         <translation>Hold</translation>
     </message>
@@ -469,10 +465,6 @@ This run&apos;s hall of fame and settings are lost.</translation>
     <message>
         <source>大学生 9 人（Inoue &amp; Matsuzawa 2007）</source>
         <translation>Nine students (Inoue &amp; Matsuzawa 2007)</translation>
-    </message>
-    <message>
-        <source>最初に触れるまで見る課題の正解率</source>
-        <translation>Share right, masked at the first touch</translation>
     </message>
     <message>
         <source>数字の数</source>
@@ -509,6 +501,14 @@ This run&apos;s hall of fame and settings are lost.</translation>
     <message>
         <source>%1 に今回の記録を書き込めませんでした: %2。</source>
         <translation>Some of this run&apos;s history could not be written to %1: %2.</translation>
+    </message>
+    <message>
+        <source>時間制限：表示時間ごとの正解率（数字 5 個）</source>
+        <translation>Limited hold: correct at each hold (5 numerals)</translation>
+    </message>
+    <message>
+        <source>マスキング：数字の数ごとの正解率</source>
+        <translation>Masking: correct at each count of numerals</translation>
     </message>
 </context>
 <context>
