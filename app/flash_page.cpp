@@ -10,10 +10,6 @@
 
 namespace {
 
-// Read off the published figure, in per cent, at 650, 430 and 210 ms.
-constexpr double AyumuShares[] = {80, 80, 80};
-constexpr double StudentShares[] = {80, 60, 40};
-
 plat::IntervalBar BarOf(const Share& share) {
     if (share.trials == 0)
         return {};
@@ -32,7 +28,7 @@ bool Tried(const FlashSummary& summary) {
 
 plat::IntervalChart HoldChart(const FlashSummary& summary) {
     plat::IntervalChart chart;
-    chart.title = plat::Translate("History", "表示時間ごとの正解率（数字 5 個）");
+    chart.title = plat::Translate("History", "時間制限：表示時間ごとの正解率（数字 5 個）");
     chart.categoryAxis = plat::Translate("History", "表示時間");
     chart.valueAxis.assign(1, '%'); // per cent
     plat::IntervalSet all{plat::Translate("History", "全試行"), {}};
@@ -56,7 +52,7 @@ plat::IntervalChart HoldChart(const FlashSummary& summary) {
 
 plat::IntervalChart MaskChart(const FlashSummary& summary) {
     plat::IntervalChart chart;
-    chart.title = plat::Translate("History", "最初に触れるまで見る課題の正解率");
+    chart.title = plat::Translate("History", "マスキング：数字の数ごとの正解率");
     chart.categoryAxis = plat::Translate("History", "数字の数");
     chart.valueAxis.assign(1, '%'); // per cent
     plat::IntervalSet all{plat::Translate("History", "全試行"), {}};

@@ -68,7 +68,7 @@ void OnGameRecorded() {
 
 // After a block's last pause: how it went, then the idle screen.
 void AfterBlock() {
-    plat::ShowMessage(FlashBlockSummary());
+    plat::ShowResult(FlashBlockSummary());
     ReturnToIdle();
 }
 

@@ -407,6 +407,7 @@ int HoldTiming(int trials) {
         flashSettings.task = FlashTask::Hold;
         flashSettings.hold = HoldChoice::Mixed;
         flashSettings.trials = trials + 1;
+        flashSettings.startMark = false; // the pause, which the observer ends
         idleMode = false;
         StartFlashBlock(nullptr);
         QTimer::singleShot(800, [&] {

@@ -5,8 +5,10 @@
 // rows are written in background jobs, as the game's history is.
 #include "flash/flash_block.h"
 
+#include "flash/flash_names.h"
 #include "flash/flash_rows.h"
 #include "flash/flash_settings.h"
+#include "flash/flash_summary.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/game_window.h"
@@ -22,6 +24,7 @@
 #include "platform/api/timers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -30,9 +33,14 @@
 namespace {
 
 constexpr int PauseMs = 1000;
-constexpr int PaneTrial = 0, PaneTask = 1, PaneRight = 2;
+constexpr int PaneTrial = 0, PaneHold = 1, PaneRight = 2, PaneTask = 3;
 
-enum class Trial { Off, Showing, Masked, Answering, Pause };
+enum class Trial { Off, Ready, Showing, Masked, Answering, Pause };
+
+// The start mark: a red disc at the foot of the board that the player
+// touches to start the trial, as touch-screen tasks of this kind begin each
+// one, so that a trial comes when the player is looking.
+constexpr int MarkX = StartMarkX, MarkY = StartMarkY, MarkRadius = StartMarkRadius;
 
 struct Tally {
     int trials = 0;
@@ -57,8 +65,10 @@ void (*blockEnded)() = nullptr;
 // The block number of the rows being written: the background jobs' alone.
 int writtenBlock = 0;
 
+// A touch can come in the frame before the one that shows the cover: it is
+// timed as at the cover.
 int Elapsed(std::uint32_t from, std::uint32_t to) {
-    return int(std::uint32_t(to - from));
+    return std::max(0, int(std::uint32_t(to - from)));
 }
 
 int RandomBelow(int n) {
@@ -101,21 +111,30 @@ int NextFlashBlock() {
     return std::min(last, MaxHistoryCount - 1) + 1;
 }
 
-std::string Percent(const Tally& tally) {
-    return std::to_string(tally.ok) + " / " + std::to_string(tally.trials) + " (" +
-           std::to_string(tally.trials > 0 ? (100 * tally.ok + tally.trials / 2) / tally.trials
-                                           : 0) +
-           " %)";
+std::string Rounded(double share) {
+    return std::to_string(int(std::lround(100 * share)));
 }
 
-void ShowPanes() {
-    plat::SetStatusText(
-        PaneTrial, plat::Format(plat::Translate("FlashBlock", "試行 : %1 / %2"),
-                                {std::to_string(trialsDone + 1), std::to_string(block.trials)}));
-    plat::SetStatusText(PaneTask, row.task == FlashTask::Hold
-                                      ? std::to_string(row.holdMs) + " ms"
-                                      : plat::Format(plat::Translate("FlashBlock", "マスキング %1"),
-                                                     {std::to_string(row.numerals.size())}));
+// "8 / 10 (80 %), 95 % interval 49-94 %", in the player's language.
+std::string ShareText(const Tally& tally) {
+    const Share share = ShareOf(tally.ok, tally.trials);
+    return plat::Format(
+        plat::Translate("FlashBlock", "正解 %1 / %2（%3 %）、95 % 信頼区間 %4 〜 %5 %"),
+        {std::to_string(tally.ok), std::to_string(tally.trials), Rounded(share.share),
+         Rounded(share.low), Rounded(share.high)});
+}
+
+// The trial under way, or the one just ended; its hold or count only once
+// its numerals are on the screen, so that the bar gives no cue before them.
+void ShowPanes(bool numeralsShown) {
+    plat::SetStatusText(PaneTrial,
+                        plat::Format(plat::Translate("FlashBlock", "試行 : %1 / %2"),
+                                     {std::to_string(row.trial), std::to_string(block.trials)}));
+    std::string hold;
+    if (numeralsShown)
+        hold = row.task == FlashTask::Hold ? std::to_string(row.holdMs) + " ms"
+                                           : FlashNumeralsText(int(row.numerals.size()));
+    plat::SetStatusText(PaneHold, hold);
     int ok = maskTally.ok, trials = maskTally.trials;
     for (const Tally& tally : holdTally) {
         ok += tally.ok;
@@ -148,22 +167,51 @@ void StartTrial() {
     for (int i = 0; i < board.boxCount; ++i)
         DrawNumeral(i, row.numerals[std::size_t(i)]);
     state = Trial::Showing;
-    ShowPanes();
+    ShowPanes(false);
     // The hold starts once the numerals are on the screen, and lasts the
     // whole number of the screen's frames nearest to it where the display
-    // counts them; the masking task's first touch is timed from it too.
+    // counts them; the masking task's numerals and cover go out on the same
+    // grid of frames, and its first touch is timed from them.
     if (row.task == FlashTask::Hold)
         plat::SetFrameTimer(TimerPhase, row.holdMs);
     else
-        plat::ShowBoardNow();
+        plat::ShowBoardAtFrame();
     shown = LastPresentSeen();
+    ShowPanes(true);
+}
+
+void OfferStartMark() {
+    ClearCanvas();
+    const plat::Pen previousPen = plat::SelectObject(thinPen);
+    const plat::Brush previousBrush = plat::SelectObject(redBrush);
+    plat::Ellipse(MarkX - MarkRadius, MarkY - MarkRadius, MarkX + MarkRadius + 1,
+                  MarkY + MarkRadius + 1);
+    plat::SelectObject(previousPen);
+    plat::SelectObject(previousBrush);
+    plat::InvalidateWindow();
+    state = Trial::Ready;
+}
+
+bool OnStartMark(int x, int y) {
+    const int dx = x - MarkX, dy = y - MarkY;
+    return dx * dx + dy * dy <= MarkRadius * MarkRadius;
+}
+
+// The next trial, at once or once the player touches the start mark.
+void NextTrial() {
+    if (block.startMark)
+        OfferStartMark();
+    else
+        StartTrial();
 }
 
 // Covers every box but those below `from`, and times the cover as shown.
 void Cover(int from) {
     for (int i = from; i < board.boxCount; ++i)
         DrawBox(i, BoxLook::Covered);
-    plat::ShowBoardNow();
+    // The hold's cover is drawn in a frame timer's handler and goes out at
+    // the blank it aims at; the masking task's, at the next blank.
+    plat::ShowBoardAtFrame();
     cover = LastPresentSeen();
     row.shownMs = ShownMsBetween(shown, cover);
     row.shownFrames = ShownFramesBetween(shown, cover);
@@ -180,7 +228,7 @@ void EndTrial(bool ok, int wrongRank) {
     row.ended = plat::PosixTime();
     row.ok = ok;
     row.wrongRank = ok ? 0 : wrongRank;
-    row.recallMs = state == Trial::Showing ? 0 : Elapsed(cover.tick, plat::TickCount());
+    row.recallMs = state == Trial::Showing ? -1 : Elapsed(cover.tick, plat::TickCount());
     KeepRow(row);
     Tally& tally =
         row.task == FlashTask::Mask
@@ -199,7 +247,7 @@ void EndTrial(bool ok, int wrongRank) {
         }
         DrawCrossMark(wrongRank - 1);
     }
-    ShowPanes();
+    ShowPanes(true);
     state = Trial::Pause;
     plat::SetTimer(TimerPhase, PauseMs);
 }
@@ -261,7 +309,8 @@ void StartFlashBlock(void (*ended)()) {
     // No elapsed time, no countdown: the panes are the block's.
     plat::KillTimer(TimerTick);
     plat::KillTimer(TimerCountdown);
-    StartTrial();
+    plat::SetStatusText(PaneTask, FlashTaskName(block.task));
+    NextTrial();
 }
 
 bool FlashBlockRunning() {
@@ -269,7 +318,7 @@ bool FlashBlockRunning() {
 }
 
 bool NextFlashTrialBox(int& x, int& y) {
-    if (state != Trial::Pause || trialsDone >= block.trials)
+    if ((state != Trial::Pause && state != Trial::Ready) || trialsDone >= block.trials)
         return false;
     const RandomStream keptRandom = flashRandom;
     const Board keptBoard = board;
@@ -279,6 +328,10 @@ bool NextFlashTrialBox(int& x, int& y) {
     flashRandom = keptRandom;
     board = keptBoard;
     return true;
+}
+
+bool FlashAwaitingStart() {
+    return state == Trial::Ready;
 }
 
 bool FlashAwaitingAnswer() {
@@ -294,7 +347,7 @@ void OnFlashPhaseTimer() {
         break;
     case Trial::Pause:
         if (trialsDone < block.trials) {
-            StartTrial();
+            NextTrial();
         } else {
             state = Trial::Off;
             if (blockEnded)
@@ -309,6 +362,11 @@ void OnFlashPhaseTimer() {
 void OnFlashRelease(int x, int y) {
     if (state == Trial::Off || state == Trial::Pause)
         return;
+    if (state == Trial::Ready) {
+        if (OnStartMark(x, y))
+            StartTrial();
+        return;
+    }
     // In the limited-hold task the hold is fixed: touches before the cover
     // count for nothing.
     if (state == Trial::Showing && row.task == FlashTask::Hold)
@@ -347,18 +405,24 @@ const std::vector<int>& FlashTrialNumerals() {
 }
 
 std::string FlashBlockSummary() {
-    std::string text = plat::Translate("FlashBlock", "ブロックの結果");
+    std::string text = plat::Format(plat::Translate("FlashBlock", "ブロックの結果（%1）"),
+                                    {FlashTaskName(block.task)});
     for (std::size_t h = 0; h < std::size(FlashHolds); ++h) {
         if (holdTally[h].trials == 0)
             continue;
         text.append("\n").append(std::to_string(FlashHolds[h])).append(" ms : ");
-        text.append(Percent(holdTally[h]));
+        text.append(ShareText(holdTally[h]));
+        text.append("\n").append(plat::Format(
+            plat::Translate("FlashBlock", "　発表値 : アユム 約 %1 %、大学生 約 %2 %"),
+            {std::to_string(int(AyumuShares[h])), std::to_string(int(StudentShares[h]))}));
     }
     if (maskTally.trials > 0) {
-        text.append("\n").append(
-            plat::Format(plat::Translate("FlashBlock", "マスキング（数字 %1 個） : %2"),
-                         {std::to_string(block.maskNumerals), Percent(maskTally)}));
+        text.append("\n").append(FlashNumeralsText(block.maskNumerals)).append(" : ");
+        text.append(ShareText(maskTally));
     }
+    if (holdTally[0].trials + holdTally[1].trials + holdTally[2].trials > 0)
+        text.append("\n").append(plat::Translate(
+            "FlashBlock", "発表値は Inoue & Matsuzawa (2007) の図から読んだ、およその値です。"));
     return text;
 }
 

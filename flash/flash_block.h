@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A block of the research task, run on the game's board in place of a game:
+// each trial after a touch on the start mark (or after a fixed pause),
 // numerals from 1 to 9 shown for a fixed hold (or, in the masking task,
 // until the first touch), then covered all at once, and touched in ascending
 // order. One row per trial goes to qp_flash.csv.
+//
+// The start mark is a red disc of radius StartMarkRadius at (StartMarkX,
+// StartMarkY) on the board.
 #pragma once
 
 #include <string>
@@ -13,10 +17,13 @@
 // bring back the idle screen.
 void StartFlashBlock(void (*ended)());
 bool FlashBlockRunning();
+// True while the block waits for a touch on the start mark.
+bool FlashAwaitingStart();
+constexpr int StartMarkX = 319, StartMarkY = 432, StartMarkRadius = 20;
 // True once a trial's numerals are covered and its answers are being taken.
 bool FlashAwaitingAnswer();
-// During a pause with a trial still to come: where that trial's first box
-// will lie, for a watcher of the screen that must know before it shows.
+// During a pause or at the start mark, with a trial still to come: where
+// that trial's first box will lie, for a watcher of the screen that must know before it shows.
 // Nothing of the block changes.
 bool NextFlashTrialBox(int& x, int& y);
 // The block's share of the window's events while it runs.
@@ -29,7 +36,8 @@ void AbandonFlashBlock();
 // The numerals of the trial under way, box by box (ascending).
 const std::vector<int>& FlashTrialNumerals();
 
-// The text the block's end shows: the share right per hold or per count.
+// The result the block's end shows: the share right per hold or per count,
+// with its 95 % interval, beside the published shares at each hold.
 std::string FlashBlockSummary();
 
 // The task's own generator, seeded once from the calendar time unless a

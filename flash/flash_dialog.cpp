@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One radio button per task the block can run, all in one group, and the
-// number of trials, typed; a number out of range leaves the last one.
+// One radio button per task the block can run, all in one group; whether
+// each trial waits for the start mark; and the number of trials, in a box
+// that holds no number out of range.
 #include "flash/flash_dialog.h"
 
 #include "flash/flash_settings.h"
 #include "platform/api/dialog.h"
 #include "resources/dialogs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 namespace {
-
-constexpr int TrialsDigits = 3;
 
 int ChoiceOf(const FlashSettings& settings) {
     if (settings.task == FlashTask::Mask)
@@ -33,18 +33,20 @@ void TakeChoice(FlashSettings& settings) {
             settings.maskNumerals = n;
         }
     }
-    const std::string typed = plat::GetDlgItemText(IdFlashTrials);
-    int trials = 0;
-    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), trials);
-    if (error == std::errc() && end == typed.data() + typed.size() && trials >= 1 &&
-        trials <= MaxTrials)
-        settings.trials = trials;
+    settings.startMark = plat::IsDlgButtonChecked(IdFlashStartMark);
+    // The box holds a number in range; the clamp only keeps the settings so
+    // should a platform give back something else.
+    const std::string shown = plat::GetDlgItemText(IdFlashTrials);
+    int trials = settings.trials;
+    std::from_chars(shown.data(), shown.data() + shown.size(), trials);
+    settings.trials = std::clamp(trials, 1, MaxTrials);
 }
 
 void OnFlashInit() {
-    plat::LimitDlgItemText(IdFlashTrials, TrialsDigits);
+    plat::SetDlgItemRange(IdFlashTrials, 1, MaxTrials);
     plat::SetDlgItemText(IdFlashTrials, std::to_string(flashSettings.trials));
     plat::CheckDlgButton(ChoiceOf(flashSettings), true);
+    plat::CheckDlgButton(IdFlashStartMark, flashSettings.startMark);
 }
 
 void OnFlashCommand(int id) {

@@ -73,12 +73,10 @@ std::string FormatFlashRow(const FlashRow& row) {
     out += ',';
     if (row.task == FlashTask::Hold)
         Append(out, std::clamp(row.holdMs, 0, MaxCount));
-    for (int value : {row.shownMs, row.shownFrames, row.firstMs}) {
+    for (int value : {row.shownMs, row.shownFrames, row.firstMs, row.recallMs}) {
         out += ',';
         AppendKnown(out, value);
     }
-    out += ',';
-    Append(out, std::clamp(row.recallMs, 0, MaxCount));
     out += row.ok ? ",ok," : ",wrong,";
     if (!row.ok)
         Append(out, std::clamp(row.wrongRank, 1, int(row.numerals.size())));
@@ -107,7 +105,7 @@ bool ParseFlashRow(std::string_view line, FlashRow& row) {
         return false;
     }
     if (!Known(f[6], r.shownMs) || !Known(f[7], r.shownFrames) || !Known(f[8], r.firstMs) ||
-        !Number(f[9], r.recallMs, 0, MaxCount))
+        !Known(f[9], r.recallMs))
         return false;
     if (f[10] == "ok") {
         r.ok = true;

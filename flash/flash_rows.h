@@ -29,7 +29,8 @@ struct FlashRow {
     int shownMs = -1;          // the numerals' present to the cover's; -1 unknown
     int shownFrames = -1;      // the same in display frames; -1 unknown
     int firstMs = -1;          // the cover to the first release after it; -1 none
-    int recallMs = 0;          // the cover to the trial's last judged release
+    int recallMs = -1;         // the cover to the trial's last judged release; -1 when
+                               // nothing was covered (a wrong first touch in masking)
     bool ok = false;
     int wrongRank = 0; // for a wrong trial, the place (1-based) of the numeral
                        // whose square was touched out of turn; else 0

@@ -21,7 +21,8 @@ std::string FormatFlashSettings(const FlashSettings& settings) {
     text += "\r\nhold=";
     text += HoldNames[int(settings.hold)];
     text += "\r\nnumerals=" + std::to_string(settings.maskNumerals);
-    text += "\r\ntrials=" + std::to_string(settings.trials) + "\r\n";
+    text += "\r\ntrials=" + std::to_string(settings.trials);
+    text += settings.startMark ? "\r\nstart=mark\r\n" : "\r\nstart=pause\r\n";
     return text;
 }
 
@@ -38,6 +39,8 @@ void ReadFlashSettingsLine(std::string_view line, FlashSettings& settings) {
                 settings.hold = HoldChoice(h);
     } else if (key == "numerals" && SettingNumber(value, number, MinNumerals, MaxNumerals)) {
         settings.maskNumerals = number;
+    } else if (key == "start" && (value == "mark" || value == "pause")) {
+        settings.startMark = value == "mark";
     } else if (key == "trials" && SettingNumber(value, number, 1, MaxTrials)) {
         settings.trials = number;
     }

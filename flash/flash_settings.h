@@ -24,6 +24,9 @@ struct FlashSettings {
     HoldChoice hold = HoldChoice::Mixed;
     int maskNumerals = MinNumerals; // the masking task's numerals, 5 to 9
     int trials = DefaultTrials;     // in a block, 1 to MaxTrials
+    // Each trial waits for a touch on the start mark, rather than coming
+    // after the fixed pause.
+    bool startMark = true;
 };
 
 extern FlashSettings flashSettings;

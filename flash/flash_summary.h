@@ -13,6 +13,12 @@
 
 constexpr int RecentTrials = 100;
 
+// The published shares right at FlashHolds' holds, in per cent, read off the
+// figure of Inoue & Matsuzawa (2007), so approximate: the chimpanzee Ayumu's
+// and the nine university students'.
+constexpr double AyumuShares[] = {80, 80, 80};
+constexpr double StudentShares[] = {80, 60, 40};
+
 // A share right, with its 95 % Wilson score interval (0..1); no trials, no
 // interval: all three are -1.
 struct Share {

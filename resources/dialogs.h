@@ -13,8 +13,8 @@ enum : int {
     IdNormalText = 411,
     IdHardText = 412,
     IdNamePrompt = 413,
-    IdNameRoom = 414, // how much the name field has room for
-    IdNameNote = 415, // what the name field left out of the last text typed
+    IdNameRoom = 414,    // how much the name field has room for
+    IdNameNote = 415,    // what the name field left out of the last text typed
     IdNameSummary = 419, // how the game went, filled in when the dialog opens
     IdEasyTime = 416, // 416 to 418: the display times beside each level
     IdNormalTime = 417,
@@ -35,6 +35,8 @@ enum : int {
     IdFlashMask5 = 446, // 446 to 450: five to nine numerals
     IdFlashTrialsText = 451,
     IdFlashTrials = 452,
+    IdFlashIntro = 453,
+    IdFlashStartMark = 454,
 };
 
 extern const plat::DialogTemplate OptionsDialogTemplate;

@@ -13,6 +13,7 @@
 #include "game/random.h"
 #include "game/rounds.h"
 #include "platform/api/canvas.h"
+#include "platform/api/clock.h"
 #include "platform/api/dialog.h"
 #include "platform/fake/fake.h"
 #include "resources/dialogs.h"
@@ -77,11 +78,14 @@ class FlashTest : public GameWindow {
         GameWindow::TearDown();
     }
 
-    // Chooses `radio` and `trials` in the dialog and starts the block.
-    static void StartBlock(int radio, const std::string& trials) {
-        fake::OnNextDialog([radio, trials] {
+    // Chooses `radio`, `trials` and the start mark or the pause in the
+    // dialog, and starts the block.
+    static void StartBlock(int radio, const std::string& trials, bool startMark = false) {
+        fake::OnNextDialog([radio, trials, startMark] {
             fake::PressDialogButton(radio);
             plat::SetDlgItemText(IdFlashTrials, trials);
+            if (fake::DialogButtonChecked(IdFlashStartMark) != startMark)
+                fake::PressDialogButton(IdFlashStartMark);
             fake::PressDialogButton(plat::IdOk);
         });
         fake::Command(CmdFlash);
@@ -139,8 +143,15 @@ TEST_F(FlashTest, ABlockLeavesItsRowsExactly) {
     fake::AdvanceMs(1000);
     EXPECT_TRUE(idleMode);
     EXPECT_TRUE(fake::MenuEnabled(CmdFlash));
-    ASSERT_EQ(fake::MessagesShown().size(), 1u);
-    EXPECT_EQ(fake::MessagesShown()[0], "ブロックの結果\n650 ms : 2 / 3 (67 %)");
+    // A result, not a warning: the share with its Wilson interval, beside
+    // the published shares at the hold.
+    EXPECT_TRUE(fake::MessagesShown().empty());
+    ASSERT_EQ(fake::ResultsShown().size(), 1u);
+    EXPECT_EQ(fake::ResultsShown()[0],
+              "ブロックの結果（時間制限）\n"
+              "650 ms : 正解 2 / 3（67 %）、95 % 信頼区間 21 〜 94 %\n"
+              "　発表値 : アユム 約 80 %、大学生 約 80 %\n"
+              "発表値は Inoue & Matsuzawa (2007) の図から読んだ、およその値です。");
 
     const std::vector<std::string> rows = Lines(FileText(FlashFileName));
     ASSERT_EQ(rows.size(), 4u);
@@ -247,9 +258,69 @@ TEST_F(FlashTest, TheMaskingTaskCoversAtTheFirstTouch) {
     const std::vector<std::string> rows = Lines(FileText(FlashFileName));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].substr(25), ",1,1,mask," + first + ",,1200,,300,300,ok,");
-    EXPECT_EQ(rows[2].substr(25), ",1,2,mask," + numerals + ",,700,,,0,wrong,4");
-    EXPECT_EQ(fake::MessagesShown().at(0),
-              "ブロックの結果\nマスキング（数字 7 個） : 1 / 2 (50 %)");
+    EXPECT_EQ(rows[2].substr(25), ",1,2,mask," + numerals + ",,700,,,,wrong,4")
+        << "nothing was covered: no recall time";
+    EXPECT_EQ(
+        fake::ResultsShown().at(0),
+        "ブロックの結果（マスキング）\n数字 7 個 : 正解 1 / 2（50 %）、95 % 信頼区間 9 〜 91 %");
+}
+
+// The masking task's numerals and cover go out on the screen's frames, as
+// the holds do: the row gives the frames between them and the time between
+// the two frames, not the clock's time of the touch.
+TEST_F(FlashTest, MaskingIsTimedInWholeFrames) {
+    for (const int periodUs : {16666, 6944}) {
+        fake::CountFrames(periodUs);
+        StartBlock(IdFlashMask5, "1");
+        // The fake display shows a present at the frame after the moment.
+        const auto frameAfter = [periodUs] {
+            return std::int64_t(plat::TickCount() - fake::StartTick) * 1000 / periodUs + 1;
+        };
+        const std::int64_t shownFrame = frameAfter();
+        fake::AdvanceMs(1003);
+        const std::int64_t coverFrame = frameAfter();
+        fake::Click(BoxCentreX(0), BoxCentreY(0));
+        fake::AdvanceMs(300);
+        for (int i = 1; i < board.boxCount; ++i)
+            fake::Click(BoxCentreX(i), BoxCentreY(i));
+        fake::AdvanceMs(1000);
+        ASSERT_TRUE(idleMode);
+        const std::int64_t frames = coverFrame - shownFrame;
+        const std::string held = ",," + std::to_string((frames * periodUs + 500) / 1000) + "," +
+                                 std::to_string(frames) + ",";
+        const std::string last = Lines(FileText(FlashFileName)).back();
+        EXPECT_NE(last.find(held), std::string::npos) << periodUs << " us: " << last;
+    }
+    EXPECT_EQ(fake::MissedFrames(), 0);
+}
+
+// The panes: the trial under way, never one past the block; its hold only
+// once the numerals are on the screen, with no cue before them; the task's
+// name where the difficulty stands, until the block ends.
+TEST_F(FlashTest, ThePanesShowTheTrialUnderWayAndNoCue) {
+    StartBlock(IdFlashHoldMixed, "3");
+    for (int t = 1; t <= 3; ++t) {
+        const std::string trial = "試行 : " + std::to_string(t) + " / 3";
+        EXPECT_EQ(fake::StatusText(0), trial);
+        EXPECT_EQ(fake::StatusWhenShown(1), "") << "trial " << t << ": shown with a cue";
+        const int hold = fake::TimerPeriod(TimerPhase);
+        EXPECT_EQ(fake::StatusText(1), std::to_string(hold) + " ms");
+        EXPECT_EQ(fake::StatusText(3), "時間制限");
+        fake::AdvanceMs(hold);
+        TouchAll();
+        EXPECT_EQ(fake::StatusText(0), trial) << "in the trial's ring";
+        EXPECT_EQ(fake::StatusText(2), "正解 : " + std::to_string(t) + " / " + std::to_string(t));
+        if (t < 3)
+            fake::AdvanceMs(1000);
+    }
+    EXPECT_EQ(fake::StatusText(0), "試行 : 3 / 3") << "the last trial at the end";
+    fake::AdvanceMs(1000);
+    EXPECT_TRUE(idleMode);
+    EXPECT_EQ(fake::StatusText(3), "難易度 : 普通");
+
+    StartBlock(IdFlashMask5 + 3, "1");
+    EXPECT_EQ(fake::StatusText(1), "数字 8 個");
+    EXPECT_EQ(fake::StatusText(3), "マスキング");
 }
 
 // Mixed holds come equally often, and 最初から ends a block at once, its
@@ -313,7 +384,7 @@ TEST_F(FlashTest, TheChoiceIsRememberedBetweenRuns) {
     StartBlock(IdFlashMask5 + 4, "12");
     fake::Command(CmdFromStart);
     EXPECT_EQ(FileText(FlashSettingsFileName),
-              "task=mask\r\nhold=mixed\r\nnumerals=9\r\ntrials=12\r\n");
+              "task=mask\r\nhold=mixed\r\nnumerals=9\r\ntrials=12\r\nstart=pause\r\n");
     fake::Command(CmdExit);
     EXPECT_EQ(FileText("qp_data.dat"), records);
 
@@ -332,13 +403,67 @@ TEST_F(FlashTest, TheChoiceIsRememberedBetweenRuns) {
     EXPECT_TRUE(idleMode) << "cancelled: no block";
 }
 
+// Each trial waits for a touch on the start mark, however long: a touch
+// beside it, or a wait, starts nothing; the hold runs from the touch on it.
+TEST_F(FlashTest, EachTrialStartsAtTheStartMark) {
+    StartBlock(IdFlashHold650, "2", true);
+    for (int t = 1; t <= 2; ++t) {
+        ASSERT_TRUE(FlashAwaitingStart()) << "trial " << t;
+        EXPECT_EQ(plat::CanvasPixel(StartMarkX, StartMarkY), 0xff0000u);
+        EXPECT_EQ(fake::TimerPeriod(TimerPhase), 0) << "no pause, no hold while it waits";
+        fake::AdvanceMs(5000);
+        fake::Click(StartMarkX + StartMarkRadius + 2, StartMarkY);
+        ASSERT_TRUE(FlashAwaitingStart()) << "beside the mark";
+        fake::Click(StartMarkX + StartMarkRadius - 2, StartMarkY);
+        ASSERT_FALSE(FlashAwaitingStart());
+        EXPECT_EQ(fake::StatusText(0), "試行 : " + std::to_string(t) + " / 2");
+        EXPECT_EQ(fake::TimerPeriod(TimerPhase), 650);
+        fake::AdvanceMs(650);
+        TouchAll();
+        EXPECT_EQ(fake::TimerPeriod(TimerPhase), 1000) << "the ring or cross is shown a while";
+        fake::AdvanceMs(1000);
+    }
+    EXPECT_TRUE(idleMode);
+    const std::vector<std::string> rows = Lines(FileText(FlashFileName));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NE(rows[2].find(",650,650,,0,0,ok,"), std::string::npos) << rows[2];
+}
+
+// The start mark unless the player chose the pause; the trial count can
+// hold nothing outside 1 to 500, whatever is put in it.
+TEST_F(FlashTest, TheDialogHoldsOnlyWhatABlockCanRun) {
+    const struct {
+        const char* put;
+        const char* held;
+    } cases[] = {{"600", "500"}, {"0", "1"}, {"-3", "1"}, {"abc", "30"}, {"", "30"}, {"7", "7"}};
+    for (const auto& c : cases) {
+        std::string held;
+        bool mark = false;
+        fake::OnNextDialog([&] {
+            mark = fake::DialogButtonChecked(IdFlashStartMark);
+            plat::SetDlgItemText(IdFlashTrials, c.put);
+            held = plat::GetDlgItemText(IdFlashTrials);
+            fake::PressDialogButton(plat::IdCancel);
+        });
+        fake::Command(CmdFlash);
+        EXPECT_EQ(held, c.held) << "put " << c.put;
+        EXPECT_TRUE(mark) << "the start mark by default";
+    }
+    StartBlock(IdFlashHold210, "501");
+    EXPECT_EQ(fake::StatusText(0), "試行 : 1 / 500");
+    EXPECT_FALSE(flashSettings.startMark);
+}
+
 // A file written by hand: what it says that makes sense is taken; the rest,
 // and a number out of range typed in the dialog, leave the defaults.
 TEST(FlashSettings, LinesThatMakeNoSenseLeaveTheDefaults) {
     FlashSettings settings;
     for (const char* line : {"task=mask", "numerals=12", "trials=0", "hold=999", "colour=blue",
-                             "trials=40", "garbage"})
+                             "trials=40", "garbage", "start=later"})
         ReadFlashSettingsLine(line, settings);
+    EXPECT_TRUE(settings.startMark);
+    ReadFlashSettingsLine("start=pause", settings);
+    EXPECT_FALSE(settings.startMark);
     EXPECT_EQ(settings.task, FlashTask::Mask);
     EXPECT_EQ(settings.maskNumerals, MinNumerals);
     EXPECT_EQ(settings.trials, 40);
@@ -355,6 +480,8 @@ TEST(FlashRows, LinesThatAreNotRowsAreRefused) {
         {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7 9,650,652,39,410,900,ok,", true},
         {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7 9,650,,,,900,wrong,2", true},
         {"2026-12-20T09:31:07+09:00,1,1,mask,1 2 3 4 5 6 7 8 9,,1200,,300,300,ok,", true},
+        {"2026-12-20T09:31:07+09:00,1,1,mask,1 2 3 4 5,,1200,,,,wrong,2", true},
+        {"2026-12-20T09:31:07+09:00,1,1,mask,1 2 3 4 5,,1200,72,,,wrong,2", true},
         {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 4 7,650,652,39,410,900,ok,", false},
         {"2026-12-20T09:31:07+09:00,1,1,hold,1 3 3 7 9,650,652,39,410,900,ok,", false},
         {"2026-12-20T09:31:07+09:00,1,1,hold,9 7 4 3 1,650,652,39,410,900,ok,", false},

@@ -182,6 +182,7 @@ TEST_P(HostileFile, TheRunEndsPromptlyAndKeepsWhatItCan) {
     fake::OnNextDialog([] {
         fake::PressDialogButton(IdFlashHold650);
         plat::SetDlgItemText(IdFlashTrials, "1");
+        fake::PressDialogButton(IdFlashStartMark); // off: the trial at once
         fake::PressDialogButton(plat::IdOk);
     });
     fake::Command(CmdFlash);

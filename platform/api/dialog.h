@@ -15,7 +15,18 @@ namespace plat {
 
 // A centred text breaks its lines at its '\n's and, where a line is too long
 // for the control, between words, but never inside brackets.
-enum class ControlKind { GroupBox, CentredText, RadioButton, PushButton, Edit };
+// A check box stands alone, outside the radio buttons' group. A number box
+// holds a whole number within its range (SetDlgItemRange) and takes no
+// other: typed, stepped with its arrows, or set.
+enum class ControlKind {
+    GroupBox,
+    CentredText,
+    RadioButton,
+    PushButton,
+    Edit,
+    CheckBox,
+    NumberBox
+};
 
 // Positions and sizes are in dialog units of the dialog's font. The radio
 // buttons of a template are one group, where checking one unchecks the
@@ -72,7 +83,11 @@ void EndDialog(int code);
 
 void CheckDlgButton(int id, bool checked);
 bool IsDlgButtonChecked(int id);
-// An edit control's text, or the text a centred text was given.
+// A number box's range (0 to 99 until set); its number is read and set as
+// text with Get/SetDlgItemText, a number out of range set as the nearest end.
+void SetDlgItemRange(int id, int low, int high);
+// An edit control's text, a number box's number, or the text a centred text
+// was given.
 std::string GetDlgItemText(int id);
 // Puts `utf8` in an edit control, as if typed but past its limit's check, or
 // gives it to a centred text, which breaks its lines as a template's text.

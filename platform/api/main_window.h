@@ -117,6 +117,12 @@ ShownFrame LastShownFrame();
 // display server has shown it, as SetTimer does before it arms a timer; the
 // wait is bounded in the same way.
 void ShowBoardNow();
+// As ShowBoardNow, but where the display counts its frames (X11 with
+// Present) the board goes out at the next vertical blank, as a frame timer's
+// drawing does, and LastShownFrame tells that frame: for a change made at a
+// moment the player chose, timed on the same grid as a frame timer's.
+// Elsewhere it is ShowBoardNow.
+void ShowBoardAtFrame();
 
 void EnableMenuItem(int id, bool enabled);
 void SetCursor(CursorId cursor);
@@ -132,6 +138,9 @@ void ShowAbout(const std::string& appText, const std::string& notice);
 // may be there to answer it: what must be heard then goes to stderr too. A
 // stop signal while it is open ends it (see PostQuit).
 void ShowMessage(const std::string& text);
+// As ShowMessage, for what the player asked to know rather than a fault: a
+// result, shown as information.
+void ShowResult(const std::string& text);
 // Opens the help file at its contents page: the version in the player's
 // language where there is one ("Qp_help_en.hlp" beside "Qp_help.hlp"), else
 // the file as named. Escape and Ctrl+W close it.

@@ -18,6 +18,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -44,6 +45,7 @@ struct DialogState {
     std::map<int, bool> checked;
     std::map<int, std::string> texts;
     std::map<int, int> limits;
+    std::map<int, std::pair<int, int>> ranges; // the number boxes'
     std::map<int, plat::EditRefusal> refusals;
     int sliderMin = 0, sliderMax = 0, sliderPos = 0;
     bool hasSlider = false;
@@ -57,6 +59,7 @@ struct World {
     std::uint64_t armCounter = 0;
     std::map<int, bool> menu;
     std::map<int, std::string> status;
+    std::map<int, std::string> statusWhenShown;
     int panes = 0;
     int beeps = 0;
     plat::CursorId cursor = plat::CursorId::PawUp;
@@ -72,6 +75,7 @@ struct World {
     int handOvers = 0;
     std::vector<plat::ChartsWindow> chartsWindows;
     std::vector<std::string> messages;
+    std::vector<std::string> results;
     int scale = 1;
     std::vector<plat::Rect> invalidations;
     std::vector<plat::Rect> shown;
@@ -466,6 +470,10 @@ void ClearInvalidations() {
     world.shown.clear();
 }
 
+const std::vector<std::string>& ResultsShown() {
+    return world.results;
+}
+
 void OnNextMessage(std::function<void()> script) {
     world.messageScript = std::move(script);
 }
@@ -497,6 +505,8 @@ void PressDialogButton(int id) {
         return;
     for (int i = 0; i < d.dialogTemplate->controlCount; ++i) {
         const plat::DialogControl& c = d.dialogTemplate->controls[i];
+        if (c.id == id && c.kind == plat::ControlKind::CheckBox)
+            d.checked[id] = !d.checked[id];
         if (c.id == id && c.kind == plat::ControlKind::RadioButton) {
             // Automatic radio buttons: the others of its group are unchecked.
             const int group = RadioGroupOf(*d.dialogTemplate, i);
@@ -556,6 +566,10 @@ int CanvasReadWaits() {
 
 const std::vector<std::uint32_t>& PixelsAtLastReadWait() {
     return world.pixelsAtReadWait;
+}
+
+std::string StatusWhenShown(int pane) {
+    return world.statusWhenShown[pane];
 }
 
 const std::vector<std::string>& ShownAndArmed() {
@@ -633,8 +647,21 @@ bool LastPresentConfirmed() {
 // that a test sees the order of showing and arming as on the real back end.
 void ShowBoardNow() {
     RecordStep("shown");
+    world.statusWhenShown = world.status;
     Flushed();
     world.presentedSinceShow = false;
+}
+
+// As the real one: what was drawn since the last showing goes out again at
+// the next frame, and the frame is told.
+void ShowBoardAtFrame() {
+    if (world.framePeriodUs && world.presentedSinceShow && !world.frameTiming) {
+        world.frameTiming = true;
+        world.aim = 0;
+        Presented();
+        world.frameTiming = false;
+    }
+    ShowBoardNow();
 }
 
 ShownFrame LastShownFrame() {
@@ -807,6 +834,10 @@ bool SpeaksJapanese() {
     return world.japanese;
 }
 
+void ShowResult(const std::string& text) {
+    world.results.push_back(text);
+}
+
 void ShowMessage(const std::string& text) {
     world.messages.push_back(text);
     std::function<void()> script = std::move(world.messageScript);
@@ -864,9 +895,29 @@ std::string GetDlgItemText(int id) {
     return world.dialog.open ? world.dialog.texts[id] : std::string();
 }
 
+// A number box keeps a number within its range, as the real one does.
 void SetDlgItemText(int id, const std::string& utf8) {
-    if (world.dialog.open)
-        world.dialog.texts[id] = utf8;
+    DialogState& d = world.dialog;
+    if (!d.open)
+        return;
+    const auto range = d.ranges.find(id);
+    if (range == d.ranges.end()) {
+        d.texts[id] = utf8;
+        return;
+    }
+    long long value = 0;
+    const auto [end, error] = std::from_chars(utf8.data(), utf8.data() + utf8.size(), value);
+    if (error == std::errc() && end == utf8.data() + utf8.size())
+        d.texts[id] =
+            std::to_string(std::clamp<long long>(value, range->second.first, range->second.second));
+}
+
+void SetDlgItemRange(int id, int low, int high) {
+    DialogState& d = world.dialog;
+    if (!d.open)
+        return;
+    d.ranges[id] = {low, high};
+    SetDlgItemText(id, d.texts[id].empty() ? std::to_string(low) : d.texts[id]);
 }
 
 void LimitDlgItemText(int id, int bytes) {

@@ -93,6 +93,8 @@ void WriteStopSave(const plat::SaveBytes& bytes);
 // Every charts window opened, as it was described.
 const std::vector<plat::ChartsWindow>& ChartsWindowsShown();
 const std::vector<std::string>& MessagesShown();
+// The results shown (plat::ShowResult), apart from the messages.
+const std::vector<std::string>& ResultsShown();
 // `script` runs while the next message box is open.
 void OnNextMessage(std::function<void()> script);
 const std::vector<plat::Rect>& Invalidations();
@@ -126,6 +128,10 @@ void ShareCanvasMemory(bool on);
 const std::vector<std::uint32_t>& SharedCanvasMemory();
 int CanvasReadWaits();
 const std::vector<std::uint32_t>& PixelsAtLastReadWait();
+
+// What status pane `pane` read when the board was last put on the screen
+// (ShowBoardNow, SetTimer, SetFrameTimer): what the player saw beside it.
+std::string StatusWhenShown(int pane);
 
 // The last ShowBoardNow calls ("shown") and SetTimer and SetFrameTimer calls
 // ("armed ID"), in order, the latest last.

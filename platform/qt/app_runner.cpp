@@ -207,20 +207,31 @@ int RunApp(int argc, char** argv, const WindowDesc& desc, const WindowHandlers& 
     return code;
 }
 
-void ShowMessage(const std::string& text) {
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const std::string& text) {
     // After a stop signal nobody may be there to answer, and the program must
     // end; with the display gone nothing can be shown.
     if (qt::displayGone || qt::StopSignalArrived())
         return;
     const QString title =
         qt::Window() ? qt::Window()->windowTitle() : QApplication::applicationName();
-    QMessageBox box(QMessageBox::Warning, title, QString::fromStdString(text), QMessageBox::Ok,
-                    qt::Window());
+    QMessageBox box(icon, title, QString::fromStdString(text), QMessageBox::Ok, qt::Window());
     box.setObjectName(QStringLiteral("message"));
     // Paths in it can be selected and copied.
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
+}
+
+} // namespace
+
+void ShowMessage(const std::string& text) {
+    ShowBox(QMessageBox::Warning, text);
+}
+
+void ShowResult(const std::string& text) {
+    ShowBox(QMessageBox::Information, text);
 }
 
 void PostQuit(int code) {

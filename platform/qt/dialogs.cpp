@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTextBoundaryFinder>
@@ -339,6 +341,20 @@ class TemplateDialog : public QDialog {
             widget = radio;
             break;
         }
+        case ControlKind::CheckBox: {
+            auto* check = new QCheckBox(text, this);
+            const int id = c.id;
+            connect(check, &QCheckBox::clicked, this, [this, id] { Command(id); });
+            widget = check;
+            break;
+        }
+        case ControlKind::NumberBox: {
+            auto* number = new QSpinBox(this);
+            const int id = c.id;
+            connect(number, &QSpinBox::valueChanged, this, [this, id] { Command(id); });
+            widget = number;
+            break;
+        }
         case ControlKind::PushButton: {
             auto* button = new QPushButton(text, this);
             button->setAutoDefault(false);
@@ -360,7 +376,8 @@ class TemplateDialog : public QDialog {
         QRect place = PxRect(c.x, c.y, c.width, c.height);
         // An edit field no lower than the style makes one, so that its text
         // keeps the margins above and below it; it stays centred on its row.
-        if (c.kind == ControlKind::Edit && place.height() < widget->sizeHint().height()) {
+        if ((c.kind == ControlKind::Edit || c.kind == ControlKind::NumberBox) &&
+            place.height() < widget->sizeHint().height()) {
             const int grow = widget->sizeHint().height() - place.height();
             place.adjust(0, -grow / 2, 0, grow - grow / 2);
         }
@@ -429,8 +446,17 @@ bool IsDlgButtonChecked(int id) {
     return false;
 }
 
+void SetDlgItemRange(int id, int low, int high) {
+    if (qt::TemplateDialog* dialog = qt::Current()) {
+        if (auto* number = qobject_cast<QSpinBox*>(dialog->Control(id)))
+            number->setRange(low, high);
+    }
+}
+
 std::string GetDlgItemText(int id) {
     if (qt::TemplateDialog* dialog = qt::Current()) {
+        if (auto* number = qobject_cast<QSpinBox*>(dialog->Control(id)))
+            return std::to_string(number->value());
         if (auto* edit = qobject_cast<QLineEdit*>(dialog->Control(id)))
             return edit->text().toStdString();
         if (auto* label = qobject_cast<QLabel*>(dialog->Control(id)))
@@ -443,7 +469,13 @@ void SetDlgItemText(int id, const std::string& utf8) {
     qt::TemplateDialog* dialog = qt::Current();
     QWidget* control = dialog ? dialog->Control(id) : nullptr;
     const QString text = QString::fromStdString(utf8);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    if (auto* number = qobject_cast<QSpinBox*>(control)) {
+        bool ok = false;
+        const long long value = text.toLongLong(&ok);
+        if (ok)
+            number->setValue(
+                int(std::clamp<long long>(value, number->minimum(), number->maximum())));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (auto* limit = dynamic_cast<const qt::LimitValidator*>(edit->validator()))
             limit->Preset(text);
         edit->setText(text);

@@ -73,6 +73,7 @@ class BoardWidget : public QWidget {
     void AimNextPresentAt(std::uint64_t frame);
     void EndFrameTimingAfterNextPresent();
     void EndFrameTiming();
+    bool TimingFrames() const { return frameTiming_; }
     bool CountsFrames() const;
     double FramePeriodUs(bool wait) const;
     bool FramePeriodSettled() const;

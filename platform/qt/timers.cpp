@@ -183,6 +183,20 @@ void ShowBoardNow() {
     }
 }
 
+void ShowBoardAtFrame() {
+    qt::BoardWidget* board = qt::Window() ? qt::Window()->Board() : nullptr;
+    // Under a frame timer its presents are on the grid already, aimed.
+    if (!board || !board->CountsFrames() || board->TimingFrames()) {
+        ShowBoardNow();
+        return;
+    }
+    board->TimeFrames();
+    board->EndFrameTimingAfterNextPresent();
+    ShowBoardNow();
+    // Nothing new to show: the presents that follow are not held for a blank.
+    board->EndFrameTiming();
+}
+
 void KillTimer(int id) {
     auto found = qt::Timers().find(id);
     if (found == qt::Timers().end() || found->second.fd < 0)

@@ -81,36 +81,28 @@ This run&apos;s hall of fame and settings are lost.</translation>
         <translation>Trial: %1 / %2</translation>
     </message>
     <message>
-        <source>マスキング %1</source>
-        <translation>Masked %1</translation>
-    </message>
-    <message>
         <source>正解 : %1 / %2</source>
-        <translation>Right: %1 / %2</translation>
+        <translation>Correct: %1 / %2</translation>
     </message>
     <message>
-        <source>ブロックの結果</source>
-        <translation>The block&apos;s results</translation>
+        <source>正解 %1 / %2（%3 %）、95 % 信頼区間 %4 〜 %5 %</source>
+        <translation>%1 of %2 correct (%3 %), 95 % interval %4–%5 %</translation>
     </message>
     <message>
-        <source>マスキング（数字 %1 個） : %2</source>
-        <translation>Masked (%1 numerals): %2</translation>
+        <source>ブロックの結果（%1）</source>
+        <translation>Results of the block (%1)</translation>
+    </message>
+    <message>
+        <source>&#x3000;発表値 : アユム 約 %1 %、大学生 約 %2 %</source>
+        <translation>   Published: Ayumu about %1 %, students about %2 %</translation>
+    </message>
+    <message>
+        <source>発表値は Inoue &amp; Matsuzawa (2007) の図から読んだ、およその値です。</source>
+        <translation>The published values are read off the figure in Inoue &amp; Matsuzawa (2007), so they are approximate.</translation>
     </message>
 </context>
 <context>
     <name>FlashDialog</name>
-    <message>
-        <source>時間を限って見る（数字 5 個）</source>
-        <translation>Fixed hold (5 numerals)</translation>
-    </message>
-    <message>
-        <source>3 つを混ぜる</source>
-        <translation>The three mixed</translation>
-    </message>
-    <message>
-        <source>最初に触れるまで見る</source>
-        <translation>Masked at the first touch</translation>
-    </message>
     <message>
         <source>数字 5 個</source>
         <translation>5 numerals</translation>
@@ -132,10 +124,6 @@ This run&apos;s hall of fame and settings are lost.</translation>
         <translation>9 numerals</translation>
     </message>
     <message>
-        <source>1 ブロックの試行数</source>
-        <translation>Trials in a block</translation>
-    </message>
-    <message>
         <source>開始</source>
         <translation>Start</translation>
     </message>
@@ -146,6 +134,45 @@ This run&apos;s hall of fame and settings are lost.</translation>
     <message>
         <source>瞬間記憶課題</source>
         <translation>Flash Memory Task</translation>
+    </message>
+    <message>
+        <source>時間制限（数字 5 個）</source>
+        <translation>Limited hold (5 numerals)</translation>
+    </message>
+    <message>
+        <source>3 つを同じ回数ずつ</source>
+        <translation>All three, mixed</translation>
+    </message>
+    <message>
+        <source>マスキング</source>
+        <translation>Masking</translation>
+    </message>
+    <message>
+        <source>試行ごとに、赤い丸をクリックして始める</source>
+        <translation>Start each trial by clicking the red circle</translation>
+    </message>
+    <message>
+        <source>1 ブロックの試行数（1 〜 500）</source>
+        <translation>Trials in a block (1–500)</translation>
+    </message>
+    <message>
+        <source>数字が現れ、黒い四角で隠されます。隠れた数字を小さい順にクリックします。時間制限では決まった時間だけ、マスキングでは最初のクリックまで数字が見えます。</source>
+        <translation>Numerals appear and are then covered by black squares: click the squares in ascending order. Limited hold shows the numerals for a set time, masking until your first click.</translation>
+    </message>
+</context>
+<context>
+    <name>FlashTask</name>
+    <message>
+        <source>時間制限</source>
+        <translation>Limited hold</translation>
+    </message>
+    <message>
+        <source>マスキング</source>
+        <translation>Masking</translation>
+    </message>
+    <message>
+        <source>数字 %1 個</source>
+        <translation>%1 numerals</translation>
     </message>
 </context>
 <context>
@@ -420,10 +447,6 @@ This run&apos;s hall of fame and settings are lost.</translation>
         <translation>No file manager was found to open the folder. The records are in this folder:</translation>
     </message>
     <message>
-        <source>表示時間ごとの正解率（数字 5 個）</source>
-        <translation>Share right at each hold (five numerals)</translation>
-    </message>
-    <message>
         <source>表示時間</source>
         <translation>Hold</translation>
     </message>
@@ -442,10 +465,6 @@ This run&apos;s hall of fame and settings are lost.</translation>
     <message>
         <source>大学生 9 人（Inoue &amp; Matsuzawa 2007）</source>
         <translation>Nine students (Inoue &amp; Matsuzawa 2007)</translation>
-    </message>
-    <message>
-        <source>最初に触れるまで見る課題の正解率</source>
-        <translation>Share right, masked at the first touch</translation>
     </message>
     <message>
         <source>数字の数</source>
@@ -482,6 +501,14 @@ This run&apos;s hall of fame and settings are lost.</translation>
     <message>
         <source>%1 に今回の記録を書き込めませんでした: %2。</source>
         <translation>Some of this run&apos;s history could not be written to %1: %2.</translation>
+    </message>
+    <message>
+        <source>時間制限：表示時間ごとの正解率（数字 5 個）</source>
+        <translation>Limited hold: correct at each hold (5 numerals)</translation>
+    </message>
+    <message>
+        <source>マスキング：数字の数ごとの正解率</source>
+        <translation>Masking: correct at each count of numerals</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A block of the research task through the real window and its real timers,
-// as a player runs it: the dialog from the menu, two trials at 650 ms, the
-// block's summary, and the rows in qp_flash.csv.
+// as a player runs it: the dialog from the menu, two trials at 650 ms, each
+// started at the start mark, the block's summary, and the rows in
+// qp_flash.csv.
 #include "app/shell.h"
 #include "app/window.h"
 #include "flash/flash_block.h"
@@ -15,11 +16,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -32,13 +33,16 @@ class FlashWindowTest : public QObject {
 
   private:
     QString summary;
+    QMessageBox::Icon summaryIcon = QMessageBox::NoIcon;
     int touched = 0; // trials whose squares the player has touched
+    int started = 0; // touches on the start mark
 
     // One look at the window, as often as a quick player would.
     void Play() {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             summary = box->text();
+            summaryIcon = box->icon();
             box->accept();
             return;
         }
@@ -46,13 +50,19 @@ class FlashWindowTest : public QObject {
             auto* hold =
                 dialog->findChild<QRadioButton*>(QStringLiteral("control%1").arg(IdFlashHold650));
             auto* trials =
-                dialog->findChild<QLineEdit*>(QStringLiteral("control%1").arg(IdFlashTrials));
+                dialog->findChild<QSpinBox*>(QStringLiteral("control%1").arg(IdFlashTrials));
             auto* start = dialog->findChild<QPushButton*>(QStringLiteral("control%1").arg(1));
             if (!hold || !trials || !start)
                 return;
             QTest::mouseClick(hold, Qt::LeftButton, Qt::NoModifier, QPoint(6, hold->height() / 2));
-            trials->setText(QStringLiteral("2"));
+            trials->setValue(2);
             QTest::mouseClick(start, Qt::LeftButton);
+            return;
+        }
+        if (FlashAwaitingStart()) {
+            QTest::mouseClick(BoardWidget(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(StartMarkX, StartMarkY));
+            ++started;
             return;
         }
         if (FlashAwaitingAnswer()) {
@@ -80,7 +90,11 @@ class FlashWindowTest : public QObject {
         player.stop();
         QCOMPARE(code, 0);
         QCOMPARE(touched, 2);
-        QCOMPARE(summary, QString::fromUtf8("ブロックの結果\n650 ms : 2 / 2 (100 %)"));
+        QCOMPARE(started, 2);
+        QCOMPARE(summaryIcon, QMessageBox::Information);
+        QVERIFY2(summary.startsWith(QString::fromUtf8("ブロックの結果（時間制限）\n650 ms : 正解 2 "
+                                                      "/ 2（100 %）、95 % 信頼区間 34 〜 100 %\n")),
+                 qPrintable(summary));
 
         QFile file(QString::fromLatin1(FlashFileName));
         QVERIFY(file.open(QIODevice::ReadOnly));

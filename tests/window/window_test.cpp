@@ -43,6 +43,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -73,6 +74,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextBrowser>
@@ -1175,9 +1177,13 @@ class WindowTest : public QObject {
                         if (!HasJapanese(word) &&
                             label->fontMetrics().horizontalAdvance(word) > label->width())
                             overflowing << name + ": " + word;
-                } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
-                    if (radio->sizeHint().width() > radio->width())
-                        overflowing << name + ": " + radio->text();
+                } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
+                    auto* choice = static_cast<QAbstractButton*>(w);
+                    if (choice->sizeHint().width() > choice->width())
+                        overflowing << name + ": " + choice->text();
+                } else if (auto* number = qobject_cast<QSpinBox*>(w)) {
+                    if (number->sizeHint().width() > number->width())
+                        overflowing << name + ": " + number->text();
                 } else if (auto* button = qobject_cast<QPushButton*>(w)) {
                     QString text = button->text();
                     text.remove(QLatin1Char('&'));
@@ -1333,20 +1339,20 @@ class WindowTest : public QObject {
         for (const std::string& notice : notices) {
             const QString text = QString::fromStdString(notice);
             bool shown = false;
-            WithModalWindow(
-                [&] { plat::ShowMessage(notice); },
-                [&](QWidget* modal) {
-                    auto* box = qobject_cast<QMessageBox*>(modal);
-                    auto* label = box ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
-                    if (label && label->text() == text) {
-                        shown = true;
-                        const QList<LaidOutLine> lines = LaidOutLines(label);
-                        if (label->heightForWidth(label->width()) > label->height() ||
-                            Joined(lines).contains("(too wide)"))
-                            problems << Joined(lines);
-                    }
-                    modal->close();
-                });
+            WithModalWindow([&] { plat::ShowMessage(notice); },
+                            [&](QWidget* modal) {
+                                auto* box = qobject_cast<QMessageBox*>(modal);
+                                auto* label =
+                                    box ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+                                if (label && label->text() == text) {
+                                    shown = true;
+                                    const QList<LaidOutLine> lines = LaidOutLines(label);
+                                    if (label->heightForWidth(label->width()) > label->height() ||
+                                        Joined(lines).contains("(too wide)"))
+                                        problems << Joined(lines);
+                                }
+                                modal->close();
+                            });
             QVERIFY2(shown, qPrintable(text));
             if (InEnglish() && HasJapanese(text))
                 problems << "Japanese: " + text;
