@@ -41,7 +41,8 @@ constexpr const char* BusyElsewhereText = plat::TableText(
     "MainWindow", "記録ファイル %1 は、ほかのフォルダーで動いているペルノカが使っています。\n"
                   "そちらを閉じてから、もう一度起動してください。");
 constexpr const char* AboutText = plat::TableText("MainWindow", "ペルノカ Ver%1");
-constexpr const char* Version = "1.02";
+// The newest version in debian/changelog, which CMake reads.
+constexpr const char* Version = PERUNOKA_VERSION;
 constexpr const char* AboutNotice =
     plat::TableText("MainWindow", "数字の位置を覚える記憶力トレーニング  © ペルノカ開発チーム");
 constexpr const char* HelpFile = "Qp_help.hlp";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The package on a clean Debian 12: a minimal root made with debootstrap,
-# the .deb installed there with apt, which must pull in every library, font
-# and plugin the game needs, Qt's Japanese translation among them. A player
+# The package on a clean Debian 12: a minimal root made with debootstrap
+# (tests/support/debian_root.sh), the .deb installed there with apt, which
+# must pull in every library, font and plugin the game needs, Qt's Japanese
+# translation among them. A player
 # starts the game from its menu entry on an X server of the host's, in
 # Japanese (no locale set) and then in English (LANG=en_US.UTF-8), and quits
 # it with SIGTERM; removing and purging the package must leave the player's
@@ -13,30 +14,21 @@ set -uo pipefail
 
 deb=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
-root=$(mktemp -d /var/tmp/perunoka-root.XXXXXX)
-chmod 755 "$root" # mktemp makes it private, and it becomes /
-mounts=()
 pids=()
+source "$here/../support/debian_root.sh"
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}" 2>/dev/null; done
-  rm -rf --one-file-system "$root"
+  drop_root
 }
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   exit 1
 }
-in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
 source "$here/../support/poll.sh"
 
-echo "making a minimal Debian 12 root"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
-  { tail -20 "$root.log"; rm -f "$root.log"; fail "debootstrap"; }
-rm -f "$root.log"
-mount -t proc proc "$root/proc" && mounts+=("$root/proc") || fail "no /proc in the root"
+new_root || fail "no minimal Debian 12 root"
 
 echo "installing $(basename "$deb") without recommended packages"
 cp "$deb" "$root/tmp/"
@@ -55,7 +47,7 @@ source "$here/../support/xvfb.sh"
 start_xvfb 1024x768 || fail "Xvfb did not start"
 pids+=($xvfb_pid)
 mkdir -p "$root/tmp/.X11-unix"
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mounts+=("$root/tmp/.X11-unix") ||
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && root_mounts+=("$root/tmp/.X11-unix") ||
   fail "could not share the X socket"
 
 # What the desktop runs for the menu entry: its Exec line, without field codes.
