@@ -2,6 +2,7 @@
 // Creation and shutdown of the main window, and what it does with each message.
 #include "app/window.h"
 
+#include "app/board_keys.h"
 #include "app/file_notices.h"
 #include "app/game_flow.h"
 #include "app/history_window.h"
@@ -11,6 +12,7 @@
 #include "flash/flash_block.h"
 #include "flash/flash_settings.h"
 #include "game/board_draw.h"
+#include "game/focus_ring.h"
 #include "game/random.h"
 #include "game/rounds.h"
 #include "history/game_summary.h"
@@ -52,6 +54,8 @@ constexpr int HistoryExitWaitMs = 1000;
 constexpr int StopRowsWaitMs = 200;
 // The exit code of a run whose records the save could put nowhere.
 constexpr int RecordsLostExitCode = 2;
+
+void RunCommand(int id);
 
 void OnDestroy() {
     SaveAndQuit();
@@ -207,8 +211,19 @@ void SaveAndQuit() {
 }
 
 void OnMenuCommand(int id) {
+    // Every command may draw on the board: the focus ring is taken away first
+    // and comes back where it is still due.
+    HideFocusRing();
+    RunCommand(id);
+    ShowDueFocusRing();
+}
+
+namespace {
+
+void RunCommand(int id) {
     switch (id) {
     case CmdStart:
+        focusRingWanted = false;
         EnterGame();
         break;
     case CmdFromStart:
@@ -223,6 +238,7 @@ void OnMenuCommand(int id) {
         HistoryWindow();
         break;
     case CmdFlash:
+        focusRingWanted = false;
         EnterFlashBlock();
         break;
     case CmdExit:
@@ -240,6 +256,8 @@ void OnMenuCommand(int id) {
     }
 }
 
+} // namespace
+
 void OnTimer(int id) {
     if (idleMode) {
         framePending = true;
@@ -251,10 +269,12 @@ void OnTimer(int id) {
         break;
     case TimerPhase:
         plat::KillTimer(TimerPhase);
+        HideFocusRing();
         if (FlashBlockRunning())
             OnFlashPhaseTimer();
         else
             OnPhaseTimer();
+        ShowDueFocusRing();
         break;
     case TimerCountdown:
         RefreshCountdownPane();
@@ -266,7 +286,9 @@ void OnTimer(int id) {
 
 void OnMouseMove(int x, int y) {
     if (buttonDown)
-        plat::SetCursor(plat::CursorId::PawDown);
+        ShowPointer(true);
+    // A lifted box stays inside its own pixels, clear of every focus ring:
+    // the ring may stay.
     if (FlashBlockRunning())
         OnFlashMove(x, y);
     else
@@ -275,26 +297,46 @@ void OnMouseMove(int x, int y) {
 
 void OnLeftDown(int, int) {
     // Nothing is judged on the press; the release decides.
-    plat::SetCursor(plat::CursorId::PawDown);
+    ShowPointer(true);
     buttonDown = true;
 }
 
 void OnLeftUp(int x, int y) {
     if (buttonDown) {
-        plat::SetCursor(plat::CursorId::PawUp);
+        ShowPointer(false);
         buttonDown = false;
     }
+    HideFocusRing();
     if (FlashBlockRunning())
         OnFlashRelease(x, y);
     else
         OnBoardRelease(x, y);
+    ShowDueFocusRing();
 }
 
 void OnKey(plat::Key key) {
+    FocusMove move = FocusMove::Next;
+    const BoardAction action = BoardActionOf(key, keyScheme, move);
+    if (action == BoardAction::None || quitting)
+        return;
     // Enter and Space start a game as 開始 does, and only where it can be
     // chosen: on the idle screen, which is up exactly while it is enabled.
-    if ((key == plat::Key::Enter || key == plat::Key::Space) && idleMode && !quitting)
-        OnMenuCommand(CmdStart);
+    // A game begun by a key shows the focus from its first cover on.
+    if (idleMode) {
+        if (action == BoardAction::Open) {
+            OnMenuCommand(CmdStart);
+            focusRingWanted = true;
+        }
+        return;
+    }
+    HideFocusRing();
+    focusRingWanted = true;
+    const bool flash = FlashBlockRunning();
+    if (action == BoardAction::Open)
+        flash ? OnFlashOpenKey() : OnBoardOpenKey();
+    else
+        flash ? OnFlashMoveKey(move) : OnBoardMoveKey(move);
+    ShowDueFocusRing();
 }
 
 void OnIdle() {

@@ -393,6 +393,23 @@ void OnFlashMove(int x, int y) {
         UpdateLift(x, y);
 }
 
+bool FlashTakesMoves() {
+    return state == Trial::Masked || state == Trial::Answering ||
+           (state == Trial::Showing && row.task == FlashTask::Mask);
+}
+
+void OnFlashOpenKey() {
+    if (state == Trial::Off || state == Trial::Pause)
+        return;
+    // The box's middle, which no other box reaches.
+    OnFlashRelease(board.x[board.focus] + BoxWidth / 2, board.y[board.focus] + BoxHeight / 2);
+}
+
+void OnFlashMoveKey(FocusMove move) {
+    if (FlashTakesMoves())
+        board.focus = FocusTarget(board.focus, move);
+}
+
 void AbandonFlashBlock() {
     if (state == Trial::Off)
         return;

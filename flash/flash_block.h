@@ -9,6 +9,8 @@
 // StartMarkY) on the board.
 #pragma once
 
+#include "game/board_focus.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,12 @@ bool NextFlashTrialBox(int& x, int& y);
 void OnFlashPhaseTimer(); // TimerPhase, once it has been stopped
 void OnFlashRelease(int x, int y);
 void OnFlashMove(int x, int y);
+// The keys, as in a game: the open key as a release on the focused box, a
+// move while the task waits for an answer (in the masking task, from the
+// numerals' showing on).
+void OnFlashOpenKey();
+void OnFlashMoveKey(FocusMove move);
+bool FlashTakesMoves();
 // 最初から, exit: the block ends at once, its unfinished trial unrecorded.
 void AbandonFlashBlock();
 

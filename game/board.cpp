@@ -3,6 +3,7 @@
 // ones. The search is bounded so that a board with no room left still ends.
 #include "game/board.h"
 
+#include "game/board_focus.h"
 #include "game/random.h"
 
 #include <cassert>
@@ -108,6 +109,7 @@ void LayoutBoard(RandomStream& random) {
     }
     for (int i = 0; i < BoxSlots; ++i)
         board.lift[i] = 0;
+    board.focus = FirstFocusBox();
     for (int i = 0; i < count; ++i)
         assert(ClearOfEarlier(i, board.x[i], board.y[i]) && "every box apart from the others");
 }

@@ -18,6 +18,7 @@ struct Board {
     int x[BoxSlots] = {};
     int y[BoxSlots] = {};
     int lift[BoxSlots] = {};
+    int focus = 0; // the box the keys act on; set by each layout from the places alone
 };
 
 extern Board board;
@@ -31,7 +32,8 @@ bool BoxesApart(int x, int y, int ox, int oy);
 // Places box i clear of boxes 0..i-1 with the generator; false when no place
 // is left for it.
 bool PlaceBox(int i);
-// LayoutBoard: new places for all boxes of the box count; clears the lift flags.
+// LayoutBoard: new places for all boxes of the box count; clears the lift
+// flags and puts the keys' focus on the first box by place (board_focus.h).
 void LayoutBoard();
 // The same with a stream of its own, so that the game's own sequence of
 // layouts goes on as if these had never been drawn.

@@ -19,6 +19,7 @@ int levelUps = 0;
 std::uint32_t gameStartTick = 0;
 std::uint32_t roundStartTick = 0;
 int displayMs = 0;
+int roundInput = 0;
 
 namespace {
 
@@ -38,6 +39,7 @@ template <typename... Params, typename... Args> void Call(void (*hook)(Params...
 // The steps inside a round, reached only from its events and its timer.
 void MaskBoard();
 void OnBoardClick(int x, int y);
+void Release(int x, int y);
 void OnCorrectBox();
 void OnWrongBox(int k);
 void FinishGame();
@@ -88,6 +90,7 @@ void StartGame() {
 void StartRound() {
     gameState = GameState::Showing;
     board.nextExpected = 0;
+    roundInput = 0;
     ClearCanvas();
     LayoutBoard();
     for (int i = 0; i < board.boxCount; ++i)
@@ -120,6 +123,38 @@ void OnPhaseTimer() {
 }
 
 void OnBoardRelease(int x, int y) {
+    if (gameState == GameState::Showing || BoardTakesMoves())
+        roundInput |= InputMouse;
+    Release(x, y);
+}
+
+void OnBoardOpenKey() {
+    if (gameState != GameState::Showing && !BoardTakesMoves())
+        return;
+    roundInput |= InputKeys;
+    // The box's middle, which no other box reaches.
+    Release(board.x[board.focus] + BoxWidth / 2, board.y[board.focus] + BoxHeight / 2);
+}
+
+void OnBoardMoveKey(FocusMove move) {
+    if (!BoardTakesMoves())
+        return;
+    roundInput |= InputKeys;
+    board.focus = FocusTarget(board.focus, move);
+}
+
+bool BoardTakesMoves() {
+    return gameState == GameState::Masked || gameState == GameState::Answering;
+}
+
+void OnBoardMove(int x, int y) {
+    if (gameState == GameState::Masked || gameState == GameState::Answering)
+        UpdateLift(x, y);
+}
+
+namespace {
+
+void Release(int x, int y) {
     switch (gameState) {
     case GameState::Showing:
         // The release only covers the numbers early; it is not a choice.
@@ -136,13 +171,6 @@ void OnBoardRelease(int x, int y) {
         break;
     }
 }
-
-void OnBoardMove(int x, int y) {
-    if (gameState == GameState::Masked || gameState == GameState::Answering)
-        UpdateLift(x, y);
-}
-
-namespace {
 
 void MaskBoard() {
     gameState = GameState::Masked;
@@ -220,4 +248,5 @@ void ResetRounds() {
     gameStartTick = 0;
     roundStartTick = 0;
     displayMs = 0;
+    roundInput = 0;
 }

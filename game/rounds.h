@@ -3,6 +3,8 @@
 // the three successes per count, and the end of a game.
 #pragma once
 
+#include "game/board_focus.h"
+
 #include <cstdint>
 
 enum class GameState : int {
@@ -20,6 +22,10 @@ extern int levelUps;                 // box-count increases in this game
 extern std::uint32_t gameStartTick;  // tick count at Start
 extern std::uint32_t roundStartTick; // tick count at the start of the showing phase
 extern int displayMs;                // length of the showing phase
+// How the round under way has been answered so far: the releases and keys it
+// took, from the showing phase on.
+enum RoundInput : int { InputMouse = 1, InputKeys = 2 };
+extern int roundInput;
 
 // DisplayMs: how long n boxes are shown at a level; a level outside 1..3 counts as normal.
 int DisplayMs(int boxCount, int level);
@@ -57,5 +63,13 @@ void OnPhaseTimer();
 void OnBoardRelease(int x, int y);
 // OnBoardMove: a pointer move over the board.
 void OnBoardMove(int x, int y);
+// OnBoardOpenKey: the key that opens the focused box, taken exactly as a
+// release on it: it covers the numbers early while they show.
+void OnBoardOpenKey();
+// OnBoardMoveKey: a focus move, while the boxes are covered.
+void OnBoardMoveKey(FocusMove move);
+// Whether the boxes are covered and waiting for an answer, when the focus
+// moves and shows.
+bool BoardTakesMoves();
 
 void ResetRounds();

@@ -103,7 +103,7 @@ bool BeginsWith(int fd, std::string_view header) {
 }
 
 bool Append(const char* path, std::string_view header, std::string_view row,
-            std::string_view olderHeader, std::string_view olderRow, FileTrouble* troubleOut) {
+            std::initializer_list<OlderRowForm> older, FileTrouble* troubleOut) {
     FileTrouble unused;
     FileTrouble& trouble = troubleOut ? *troubleOut : unused;
     const int fd = OpenHistoryFile(path, O_RDWR | O_APPEND | O_CREAT, trouble);
@@ -126,8 +126,11 @@ bool Append(const char* path, std::string_view header, std::string_view row,
             if (pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
                 text.append(last == '\r' ? "\n" : CutLineEnd);
         }
-        const bool older = info.st_size > 0 && !olderHeader.empty() && BeginsWith(fd, olderHeader);
-        text.append(older ? olderRow : row);
+        std::string_view chosen = row;
+        for (const OlderRowForm& form : older)
+            if (info.st_size > 0 && BeginsWith(fd, form.header))
+                chosen = form.row;
+        text.append(chosen);
         // One write, but where the disk took only part of the row: the
         // rest then either goes in or says why not.
         int error = WriteWhole(fd, text.data(), text.size());
@@ -150,13 +153,12 @@ bool Append(const char* path, std::string_view header, std::string_view row,
 
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
                       FileTrouble* trouble) {
-    return Append(path, header, row, {}, {}, trouble);
+    return Append(path, header, row, {}, trouble);
 }
 
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
-                      std::string_view olderHeader, std::string_view olderRow,
-                      FileTrouble* trouble) {
-    return Append(path, header, row, olderHeader, olderRow, trouble);
+                      std::initializer_list<OlderRowForm> older, FileTrouble* trouble) {
+    return Append(path, header, row, older, trouble);
 }
 
 int LastGameInRounds(const char* path) {

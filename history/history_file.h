@@ -5,6 +5,7 @@
 
 #include "history/history_lines.h"
 
+#include <initializer_list>
 #include <string_view>
 
 // Appends one row with a single write, then fsync. A missing file is created
@@ -16,11 +17,14 @@
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
                       FileTrouble* trouble = nullptr);
 // The same for a file that may hold an older form of its rows: one whose
-// first line is `olderHeader` gets `olderRow` instead, so that every row of a
-// file has the fields its header names.
+// first line is an older form's header gets that form's row instead, so that
+// every row of a file has the fields its header names.
+struct OlderRowForm {
+    std::string_view header;
+    std::string_view row;
+};
 bool AppendHistoryRow(const char* path, std::string_view header, std::string_view row,
-                      std::string_view olderHeader, std::string_view olderRow,
-                      FileTrouble* trouble = nullptr);
+                      std::initializer_list<OlderRowForm> older, FileTrouble* trouble = nullptr);
 
 // The game number of the last row in the file that parses, 0 when there is
 // none or no file.

@@ -12,7 +12,13 @@
 namespace {
 
 constexpr int RoundFieldsWithoutFrames = 11;
-constexpr int RoundFields = 12;
+constexpr int RoundFieldsWithoutInput = 12;
+constexpr int RoundFields = 13;
+
+constexpr struct {
+    int bits;
+    std::string_view name;
+} InputNames[] = {{1, "mouse"}, {2, "keys"}, {3, "both"}};
 constexpr int GameFields = 8;
 
 bool Number(std::string_view text, int& value, int low, int high) {
@@ -127,7 +133,7 @@ bool ParseIsoTime(std::string_view text, std::int64_t& posixTime) {
     return true;
 }
 
-std::string FormatRoundRow(const RoundRow& row, bool withFrames) {
+std::string FormatRoundRow(const RoundRow& row, RoundForm form) {
     std::string out = LocalIsoTime(row.ended);
     const int boxes = Within(row.boxes, 1, MaxBoxes);
     for (int value : {Within(row.game, 1, MaxCount), Within(row.round, 1, MaxCount), boxes,
@@ -145,10 +151,16 @@ std::string FormatRoundRow(const RoundRow& row, bool withFrames) {
     out += row.ok ? ",ok," : ",wrong,";
     if (!row.ok)
         Append(out, Within(row.wrongRank, 1, boxes));
-    if (withFrames) {
+    if (form != RoundForm::WithoutFrames) {
         out += ',';
         if (row.shownFrames >= 0) // else unknown: left empty
             Append(out, Within(row.shownFrames, 0, MaxCount));
+    }
+    if (form == RoundForm::Current) {
+        out += ',';
+        for (const auto& named : InputNames)
+            if (named.bits == row.input)
+                out += named.name;
     }
     out += "\r\n";
     return out;
@@ -179,12 +191,20 @@ bool ParseRoundRow(std::string_view line, RoundRow& row) {
     std::string_view f[MaxCsvFields];
     std::string scratch[MaxCsvFields];
     const int fields = SplitCsvLine(line, f, RoundFields, scratch);
-    if (fields != RoundFields && fields != RoundFieldsWithoutFrames)
+    if (fields != RoundFields && fields != RoundFieldsWithoutInput &&
+        fields != RoundFieldsWithoutFrames)
         return false;
     RoundRow r;
-    if (fields == RoundFields &&
+    if (fields >= RoundFieldsWithoutInput &&
         !OptionalNumber(f[11], r.shownFrames, 0, MaxCount, UnknownShownFrames))
         return false;
+    if (fields == RoundFields && !f[12].empty()) {
+        for (const auto& named : InputNames)
+            if (f[12] == named.name)
+                r.input = named.bits;
+        if (r.input == 0)
+            return false;
+    }
     if (!ParseIsoTime(f[0], r.ended) || !Number(f[1], r.game, 1, MaxCount) ||
         !Number(f[2], r.round, 1, MaxCount) || !Number(f[3], r.boxes, 1, MaxBoxes) ||
         !Number(f[4], r.level, 1, 3) || !Number(f[5], r.displayMs, 0, MaxCount) ||
@@ -267,5 +287,6 @@ int SplitCsvLine(std::string_view line, std::string_view* fields, int limit,
 }
 
 bool IsHeaderOf(std::string_view line, std::string_view header) {
-    return line == header || (header == RoundsHeader && line == RoundsHeaderWithoutFrames);
+    return line == header || (header == RoundsHeader && (line == RoundsHeaderWithoutInput ||
+                                                         line == RoundsHeaderWithoutFrames));
 }

@@ -12,9 +12,13 @@ constexpr const char* RoundsFileName = "qp_rounds.csv";
 constexpr const char* GamesFileName = "qp_games.csv";
 constexpr std::string_view RoundsHeader = "ended,game,round,boxes,level,display_ms,shown_ms,"
                                           "covered_by_click,recall_ms,result,wrong_rank,"
-                                          "shown_frames";
-// The header of a rounds file made before shown_frames: such a file keeps
-// it, and the rows appended to it keep its eleven fields.
+                                          "shown_frames,input";
+// The headers of rounds files made before input, and before shown_frames:
+// such a file keeps its header, and the rows appended to it keep its twelve
+// or eleven fields.
+constexpr std::string_view RoundsHeaderWithoutInput =
+    "ended,game,round,boxes,level,display_ms,shown_ms,covered_by_click,recall_ms,result,"
+    "wrong_rank,shown_frames";
 constexpr std::string_view RoundsHeaderWithoutFrames =
     "ended,game,round,boxes,level,display_ms,shown_ms,covered_by_click,recall_ms,result,"
     "wrong_rank";
@@ -46,7 +50,12 @@ struct RoundRow {
     int wrongRank = 0; // for a wrong round, the number the clicked box hid; else 0
     int shownFrames = UnknownShownFrames; // the screen's frames from that present to
                                           // the cover's, where the display counted them
+    int input = 0; // how it was answered: RoundInput bits (game/rounds.h), "mouse",
+                   // "keys" or "both"; 0 (empty) in a row from before the field
 };
+
+// The forms of a round's row, the newest last.
+enum class RoundForm { WithoutFrames, WithoutInput, Current };
 
 // One game, finished or abandoned.
 struct GameRow {
@@ -74,15 +83,15 @@ int SplitCsvLine(std::string_view line, std::string_view* fields, int limit,
 
 // A row as a CSV line, ending in CRLF. Every value is written within what the
 // parser takes back: a number past its range as the nearest end of it, a time
-// outside the years 0001 to 9998 as the nearest of those. A round's row
-// `withFrames` has shown_frames at its end; without, it is the older form of
-// eleven fields, for a file whose header is RoundsHeaderWithoutFrames.
-std::string FormatRoundRow(const RoundRow& row, bool withFrames = true);
+// outside the years 0001 to 9998 as the nearest of those. A round's row in an
+// older form leaves out input, or input and shown_frames, for a file whose
+// header is RoundsHeaderWithoutInput or RoundsHeaderWithoutFrames.
+std::string FormatRoundRow(const RoundRow& row, RoundForm form = RoundForm::Current);
 std::string FormatGameRow(const GameRow& row);
 // A line without its line break; false when it is not a valid row (the
-// header is not one). A round's row may have shown_frames or not.
+// header is not one). A round's row may be in any of its forms.
 bool ParseRoundRow(std::string_view line, RoundRow& row);
 bool ParseGameRow(std::string_view line, GameRow& row);
-// Whether `line` is the header `header`, or the older form of it that a file
-// made before shown_frames begins with.
+// Whether `line` is the header `header`, or an older form of it that a file
+// made before input or shown_frames begins with.
 bool IsHeaderOf(std::string_view line, std::string_view header);

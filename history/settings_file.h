@@ -36,15 +36,19 @@ struct SettingsFile {
 // Reads `file` in the background into a copy of `settings` as they stand
 // (their defaults, at start), line by line through `readLine`; the copy
 // becomes `settings` from the event loop, unless they were chosen meanwhile.
+// `taken`, when given, runs once they have become `settings`.
 template <typename Settings>
 void LoadSettings(SettingsFile& file, Settings& settings,
-                  void (*readLine)(std::string_view, Settings&)) {
+                  void (*readLine)(std::string_view, Settings&), void (*taken)() = nullptr) {
     auto read = std::make_shared<Settings>(settings);
     LoadSettingsFile(
         file.name, [read, readLine](std::string_view line) { readLine(line, *read); },
-        [read, &file, &settings] {
-            if (!file.chosenSinceStart)
-                settings = *read;
+        [read, &file, &settings, taken] {
+            if (file.chosenSinceStart)
+                return;
+            settings = *read;
+            if (taken)
+                taken();
         });
 }
 // The settings were chosen: `text`, their lines, is written to `file`.

@@ -82,8 +82,12 @@ void KeepRound(RoundRow row) {
     plat::RunInBackground([row]() mutable {
         row.game = writtenGame;
         FileTrouble trouble;
+        const std::string withoutInput = FormatRoundRow(row, RoundForm::WithoutInput);
+        const std::string withoutFrames = FormatRoundRow(row, RoundForm::WithoutFrames);
         if (!AppendHistoryRow(RoundsFileName, RoundsHeader, FormatRoundRow(row),
-                              RoundsHeaderWithoutFrames, FormatRoundRow(row, false), &trouble))
+                              {{RoundsHeaderWithoutInput, withoutInput},
+                               {RoundsHeaderWithoutFrames, withoutFrames}},
+                              &trouble))
             NoteUnwritten(RoundsFileName, trouble);
     });
 }
@@ -162,6 +166,7 @@ void LogRoundJudged(bool ok, int wrongRank) {
     round.recallMs = Elapsed(cover.tick, plat::TickCount());
     round.ok = ok;
     round.wrongRank = ok ? 0 : wrongRank;
+    round.input = roundInput;
     (ok ? game.roundsOk : game.roundsWrong) += 1;
     KeepRound(round);
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 
@@ -192,6 +193,34 @@ Colour CanvasPixel(int x, int y) {
         return 0;
     const int s = surface->geometry.scale;
     return CanvasDevicePixel(x * s, y * s);
+}
+
+CanvasCopy CopyCanvas(const Rect& rect) {
+    CanvasCopy copy;
+    if (!surface)
+        return copy;
+    const Geometry& g = surface->geometry;
+    copy.rect = {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, g.width),
+                 std::min(rect.bottom, g.height)};
+    copy.scale = g.scale;
+    for (int y = copy.rect.top * g.scale; y < copy.rect.bottom * g.scale; ++y)
+        for (int x = copy.rect.left * g.scale; x < copy.rect.right * g.scale; ++x)
+            copy.pixels.push_back(surface->bits[std::ptrdiff_t(y) * g.stride + x]);
+    return copy;
+}
+
+void RestoreCanvas(const CanvasCopy& copy) {
+    if (!surface || copy.scale != surface->geometry.scale || copy.rect.left >= copy.rect.right ||
+        copy.rect.top >= copy.rect.bottom)
+        return;
+    const Geometry& g = surface->geometry;
+    BeginWrite();
+    std::size_t k = 0;
+    for (int y = copy.rect.top * g.scale; y < copy.rect.bottom * g.scale; ++y)
+        for (int x = copy.rect.left * g.scale; x < copy.rect.right * g.scale; ++x)
+            surface->bits[std::ptrdiff_t(y) * g.stride + x] = std::uint32_t(copy.pixels[k++]);
+    AddDamage(copy.rect);
+    InvalidateRect(copy.rect);
 }
 
 const QImage* CanvasImage() {

@@ -27,6 +27,21 @@ constexpr struct {
     {IdleFigure::Cat, IdFigureCat},
     {IdleFigure::None, IdFigureNone},
 };
+constexpr struct {
+    KeyScheme scheme;
+    int id;
+} KeyButtons[] = {
+    {KeyScheme::Arrows, IdKeysArrows},
+    {KeyScheme::Wasd, IdKeysWasd},
+    {KeyScheme::Hjkl, IdKeysHjkl},
+};
+constexpr struct {
+    PointerLook look;
+    int id;
+} PointerButtons[] = {
+    {PointerLook::Paw, IdPointerPaw},
+    {PointerLook::System, IdPointerSystem},
+};
 
 // "1.2", "36": a display time in seconds, to the nearest tenth.
 std::string SecondsText(int ms) {
@@ -63,6 +78,10 @@ void OnOptionsInit() {
     plat::CheckDlgButton(soundOn != 0 ? IdSoundOn : IdSoundOff, true);
     for (const auto& button : FigureButtons)
         plat::CheckDlgButton(button.id, button.figure == idleFigure);
+    for (const auto& button : KeyButtons)
+        plat::CheckDlgButton(button.id, button.scheme == keyScheme);
+    for (const auto& button : PointerButtons)
+        plat::CheckDlgButton(button.id, button.look == pointerLook);
 }
 
 void OnOptionsCommand(int id) {
@@ -75,6 +94,12 @@ void OnOptionsCommand(int id) {
         for (const auto& button : FigureButtons)
             if (plat::IsDlgButtonChecked(button.id))
                 idleFigure = button.figure;
+        for (const auto& button : KeyButtons)
+            if (plat::IsDlgButtonChecked(button.id))
+                keyScheme = button.scheme;
+        for (const auto& button : PointerButtons)
+            if (plat::IsDlgButtonChecked(button.id))
+                pointerLook = button.look;
         if (hooks.Chosen)
             hooks.Chosen();
         plat::EndDialog(plat::IdOk);

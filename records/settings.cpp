@@ -5,6 +5,8 @@
 Level currentLevel = LevelNormal;
 int soundOn = 0;
 IdleFigure idleFigure = IdleFigure::Manji;
+KeyScheme keyScheme = KeyScheme::Arrows;
+PointerLook pointerLook = PointerLook::Paw;
 
 Level SanitizeLevel(Level level) {
     return level >= LevelEasy && level <= LevelHard ? level : LevelNormal;
@@ -14,4 +16,6 @@ void ResetSettings() {
     currentLevel = LevelNormal;
     soundOn = 0;
     idleFigure = IdleFigure::Manji;
+    keyScheme = KeyScheme::Arrows;
+    pointerLook = PointerLook::Paw;
 }

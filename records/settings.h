@@ -20,6 +20,17 @@ enum class IdleFigure { Manji, Cat, None };
 
 extern IdleFigure idleFigure; // 卍 until the start chooses by the language
 
+// The keys that move the board's focus: the arrow keys, or W A S D, or
+// H J K L, for a hand that stays on the letters. Tab and Shift+Tab, Enter and
+// Space do the same in each.
+enum class KeyScheme { Arrows, Wasd, Hjkl };
+extern KeyScheme keyScheme; // the arrow keys until chosen
+
+// The pointer over the board: the paw, or the desktop's own pointer, whose
+// size and contrast the desktop's settings may have chosen for the player.
+enum class PointerLook { Paw, System };
+extern PointerLook pointerLook; // the paw until chosen
+
 // A level read from outside (the records file) that is not 1..3 counts as normal.
 Level SanitizeLevel(Level level);
 

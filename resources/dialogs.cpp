@@ -14,7 +14,8 @@ namespace {
 
 // The difficulty on the left, each level with its display times, filled in
 // when the dialog opens; the sound and the idle screen's figure, each a group
-// of radio buttons of its own, on the right; OK and キャンセル below them.
+// of radio buttons of its own, on the right; the keys that move the board's
+// focus and the pointer under them; OK and キャンセル below all.
 const plat::DialogControl OptionsControls[] = {
     {ControlKind::GroupBox, IdDifficultyGroup, TableText("OptionsDialog", "難易度"), 8, 3, 154, 74},
     {ControlKind::CentredText, IdEasyText, TableText("OptionsDialog", "易しい"), 36, 23, 26, 10},
@@ -32,8 +33,20 @@ const plat::DialogControl OptionsControls[] = {
      true},
     {ControlKind::RadioButton, IdFigureCat, TableText("OptionsDialog", "ねこ"), 173, 73, 58, 10},
     {ControlKind::RadioButton, IdFigureNone, TableText("OptionsDialog", "なし"), 173, 86, 58, 10},
-    {ControlKind::PushButton, plat::IdOk, TableText("OptionsDialog", "OK"), 124, 109, 55, 13},
-    {ControlKind::PushButton, plat::IdCancel, TableText("OptionsDialog", "キャンセル"), 183, 109,
+    {ControlKind::GroupBox, IdKeysGroup, TableText("OptionsDialog", "フォーカスを動かすキー"), 8,
+     106, 154, 55},
+    {ControlKind::RadioButton, IdKeysArrows, TableText("OptionsDialog", "矢印キー"), 16, 118, 140,
+     10, true},
+    {ControlKind::RadioButton, IdKeysWasd, "W A S D", 16, 131, 140, 10},
+    {ControlKind::RadioButton, IdKeysHjkl, "H J K L", 16, 144, 140, 10},
+    {ControlKind::GroupBox, IdPointerGroup, TableText("OptionsDialog", "ポインター"), 168, 106, 70,
+     42},
+    {ControlKind::RadioButton, IdPointerPaw, TableText("OptionsDialog", "肉球"), 173, 118, 58, 10,
+     true},
+    {ControlKind::RadioButton, IdPointerSystem, TableText("OptionsDialog", "システム"), 173, 131,
+     58, 10},
+    {ControlKind::PushButton, plat::IdOk, TableText("OptionsDialog", "OK"), 124, 166, 55, 13},
+    {ControlKind::PushButton, plat::IdCancel, TableText("OptionsDialog", "キャンセル"), 183, 166,
      55, 13},
 };
 
@@ -102,7 +115,7 @@ const plat::DialogTemplate OptionsDialogTemplate{
     .x = 18,
     .y = 18,
     .width = 246,
-    .height = 128,
+    .height = 185,
     .controls = OptionsControls,
     .controlCount = int(std::size(OptionsControls)),
 };

@@ -149,7 +149,7 @@ TEST_F(OptionsDialogTest, OkKeepsTheFigureBesideTheHistoryAndCancelDoesNot) {
     EXPECT_TRUE(soundStays);
     EXPECT_EQ(idleFigure, IdleFigure::Cat);
     EXPECT_EQ(soundOn, 0);
-    EXPECT_EQ(FileText(OptionsFileName), "figure=cat\r\n");
+    EXPECT_EQ(FileText(OptionsFileName), "figure=cat\r\nkeys=arrows\r\npointer=paw\r\n");
     fake::Command(CmdExit);
     EXPECT_EQ(FileText("qp_data.dat"), records);
 }
@@ -207,7 +207,7 @@ TEST_F(OptionsDialogTest, AChoiceMadeBeforeTheFileIsReadStands) {
     fake::HoldBackgroundJobs(false);
     EXPECT_GE(fake::RunBackgroundJobs(), 2);
     EXPECT_EQ(idleFigure, IdleFigure::Cat);
-    EXPECT_EQ(FileText(OptionsFileName), "figure=cat\r\n");
+    EXPECT_EQ(FileText(OptionsFileName), "figure=cat\r\nkeys=arrows\r\npointer=paw\r\n");
 }
 
 // The idle screen's figure at start: by the player's language where no file

@@ -71,9 +71,11 @@ class HistoryGame : public GameWindow {
     InJapan japan;
 };
 
-// The last field of a CSV line.
-std::string LastField(const std::string& line) {
-    return line.substr(line.rfind(',') + 1);
+// shown_frames, the last field but one of a round's line.
+std::string FramesField(const std::string& line) {
+    const std::size_t last = line.rfind(',');
+    const std::size_t before = line.rfind(',', last - 1);
+    return line.substr(before + 1, last - before - 1);
 }
 
 // Opens the first box out of turn.
@@ -121,7 +123,10 @@ TEST(HistoryRows, LinesThatAreNotRowsAreRefused) {
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,", true, true},   // frames: unknown
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,36", true, true}, // 36 frames
         {"2026-12-20T09:31:07+09:00,1,4,2,2,1200,310,1,90,wrong,2,19", true, true},
-        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,,", true, false},  // one too many
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,,", true, true}, // input unknown
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,,keys", true, true},
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,,,", true, false}, // one too many
+        {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,,Keys", true, false},
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,-1", true, false}, // frames < 0
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,3x", true, false},
         {"2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,\"36\"", true, true},
@@ -166,23 +171,43 @@ TEST(HistoryRows, RowsComeBackAsWritten) {
     const RoundRow round{Morning, 12, 7, 4, 3, 800, 312, true, 1640, false, 3};
     RoundRow back;
     const std::string line = FormatRoundRow(round);
-    ASSERT_EQ(line, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3,\r\n");
+    ASSERT_EQ(line, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3,,\r\n");
     ASSERT_TRUE(ParseRoundRow(line.substr(0, line.size() - 2), back));
     EXPECT_EQ(FormatRoundRow(back), line);
     RoundRow unknown = round;
     unknown.shownMs = UnknownShownMs;
     const std::string unknownLine = FormatRoundRow(unknown);
-    ASSERT_EQ(unknownLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,,1,1640,wrong,3,\r\n");
+    ASSERT_EQ(unknownLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,,1,1640,wrong,3,,\r\n");
     ASSERT_TRUE(ParseRoundRow(unknownLine.substr(0, unknownLine.size() - 2), back));
     EXPECT_EQ(back.shownMs, UnknownShownMs);
     // The frames the screen counted, and the older form without them.
     RoundRow counted = round;
     counted.shownFrames = 19;
+    counted.input = InputKeys;
     const std::string countedLine = FormatRoundRow(counted);
-    ASSERT_EQ(countedLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3,19\r\n");
+    ASSERT_EQ(countedLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3,19,keys\r\n");
     ASSERT_TRUE(ParseRoundRow(countedLine.substr(0, countedLine.size() - 2), back));
     EXPECT_EQ(back.shownFrames, 19);
-    const std::string olderLine = FormatRoundRow(counted, false);
+    EXPECT_EQ(back.input, InputKeys);
+    // How a round was answered, each way and in the form before the field.
+    for (const auto& [input, name] :
+         {std::pair{int(InputMouse), "mouse"}, std::pair{int(InputKeys), "keys"},
+          std::pair{InputMouse | InputKeys, "both"}}) {
+        RoundRow answered = counted;
+        answered.input = input;
+        const std::string answeredLine = FormatRoundRow(answered);
+        EXPECT_EQ(answeredLine.substr(answeredLine.rfind(',') + 1), std::string(name) + "\r\n");
+        ASSERT_TRUE(ParseRoundRow(answeredLine.substr(0, answeredLine.size() - 2), back));
+        EXPECT_EQ(back.input, input);
+    }
+    const std::string withoutInput = FormatRoundRow(counted, RoundForm::WithoutInput);
+    ASSERT_EQ(withoutInput, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3,19\r\n");
+    ASSERT_TRUE(ParseRoundRow(withoutInput.substr(0, withoutInput.size() - 2), back));
+    EXPECT_EQ(back.shownFrames, 19);
+    EXPECT_EQ(back.input, 0);
+    EXPECT_FALSE(
+        ParseRoundRow("2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3,19,feet", back));
+    const std::string olderLine = FormatRoundRow(counted, RoundForm::WithoutFrames);
     ASSERT_EQ(olderLine, "2026-12-20T09:31:07+09:00,12,7,4,3,800,312,1,1640,wrong,3\r\n");
     ASSERT_TRUE(ParseRoundRow(olderLine.substr(0, olderLine.size() - 2), back));
     EXPECT_EQ(back.shownFrames, UnknownShownFrames);
@@ -210,7 +235,7 @@ TEST(HistoryRows, EveryValueIsWrittenInAFormThatReadsBack) {
         EXPECT_GE(back.recallMs, 0);
     }
     EXPECT_EQ(FormatRoundRow(rounds[0]), "2026-12-20T09:31:07+09:00,1000000000,1000000000,4,3,"
-                                         "1000000000,1000000000,1,1000000000,wrong,4,\r\n");
+                                         "1000000000,1000000000,1,1000000000,wrong,4,,\r\n");
     const GameRow games[] = {
         {Morning, INT_MAX, 3, true, INT_MAX, INT_MAX, INT_MAX, 11},
         {Morning, 5, 2, false, 45, 3, 1, 2}, // abandoned: no time, no place
@@ -255,11 +280,11 @@ TEST_F(HistoryGame, AWholeGameLeavesItsRows) {
     ASSERT_EQ(rounds.size(), 5u);
     EXPECT_EQ(rounds[0], RoundsHeader);
     // The fake display counts no frames unless told to: shown_frames is empty.
-    EXPECT_EQ(rounds[1], "2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,");
+    EXPECT_EQ(rounds[1], "2026-12-20T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,,mouse");
     // The pauses take no time here: EndPause fires their timer at once.
-    EXPECT_EQ(rounds[2], "2026-12-20T09:31:08+09:00,1,2,1,2,600,200,1,100,ok,,");
-    EXPECT_EQ(rounds[3], "2026-12-20T09:31:08+09:00,1,3,1,2,600,0,1,0,ok,,");
-    EXPECT_EQ(rounds[4], "2026-12-20T09:31:08+09:00,1,4,2,2,1200,300,1,400,wrong,2,");
+    EXPECT_EQ(rounds[2], "2026-12-20T09:31:08+09:00,1,2,1,2,600,200,1,100,ok,,,mouse");
+    EXPECT_EQ(rounds[3], "2026-12-20T09:31:08+09:00,1,3,1,2,600,0,1,0,ok,,,mouse");
+    EXPECT_EQ(rounds[4], "2026-12-20T09:31:08+09:00,1,4,2,2,1200,300,1,400,wrong,2,,mouse");
     std::vector<std::string> games = Lines(ReadFile(GamesFileName));
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0], GamesHeader);
@@ -317,10 +342,10 @@ TEST_F(HistoryGame, ARoundTheDisplayDidNotConfirmHasNoShownTime) {
 
     const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
     ASSERT_EQ(rounds.size(), 5u);
-    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,200,1,0,ok,,");
-    EXPECT_EQ(rounds[2].substr(25), ",1,2,1,2,600,,1,0,ok,,");
-    EXPECT_EQ(rounds[3].substr(25), ",1,3,1,2,600,,1,0,ok,,");
-    EXPECT_EQ(rounds[4].substr(25), ",1,4,2,2,1200,1200,0,0,ok,,");
+    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,200,1,0,ok,,,mouse");
+    EXPECT_EQ(rounds[2].substr(25), ",1,2,1,2,600,,1,0,ok,,,mouse");
+    EXPECT_EQ(rounds[3].substr(25), ",1,3,1,2,600,,1,0,ok,,,mouse");
+    EXPECT_EQ(rounds[4].substr(25), ",1,4,2,2,1200,1200,0,0,ok,,,mouse");
 
     const HistorySummary summary = ReadHistory();
     EXPECT_EQ(summary.badRoundLines, 0);
@@ -364,7 +389,7 @@ TEST_F(HistoryGame, AFrameCountingDisplayGivesFramesAndTheirTime) {
         fake::Click(BoxCentreX(0), BoxCentreY(0));
         fake::Command(CmdFromStart);
         const std::string last = Lines(ReadFile(RoundsFileName)).back();
-        EXPECT_EQ(LastField(last), c.frames) << c.periodUs << " us, level " << c.level;
+        EXPECT_EQ(FramesField(last), c.frames) << c.periodUs << " us, level " << c.level;
         RoundRow row;
         ASSERT_TRUE(ParseRoundRow(last, row));
         EXPECT_EQ(std::to_string(row.shownMs), c.shownMs) << c.periodUs << " us";
@@ -393,8 +418,8 @@ TEST_F(HistoryGame, EarlyAndLateCoversCountTheFramesShown) {
     fake::Command(CmdFromStart);
     const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
     ASSERT_EQ(rounds.size(), 3u);
-    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,200,1,0,ok,,20");
-    EXPECT_EQ(rounds[2].substr(25), ",1,2,1,2,600,610,0,0,ok,,61");
+    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,200,1,0,ok,,20,mouse");
+    EXPECT_EQ(rounds[2].substr(25), ",1,2,1,2,600,610,0,0,ok,,61,mouse");
     EXPECT_EQ(fake::MissedFrames(), 1);
 }
 
@@ -414,9 +439,9 @@ TEST_F(HistoryGame, FramesNobodyCountedAreUnknown) {
     fake::Command(CmdFromStart);
     const std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
     ASSERT_EQ(rounds.size(), 3u);
-    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,600,0,0,ok,,");
+    EXPECT_EQ(rounds[1].substr(25), ",1,1,1,2,600,600,0,0,ok,,,mouse");
     EXPECT_EQ(rounds[2].substr(25).substr(0, 15), ",1,2,1,2,600,,0");
-    EXPECT_EQ(LastField(rounds[2]), "");
+    EXPECT_EQ(FramesField(rounds[2]), "");
 }
 
 // A rounds file made before shown_frames keeps its header and its eleven
@@ -446,7 +471,7 @@ TEST_F(HistoryGame, AFileWithoutShownFramesKeepsItsForm) {
     rounds = Lines(ReadFile(RoundsFileName));
     ASSERT_EQ(rounds.size(), 2u);
     EXPECT_EQ(rounds[0], RoundsHeader);
-    EXPECT_EQ(rounds[1].substr(25), ",3,1,1,2,600,600,0,0,ok,,60");
+    EXPECT_EQ(rounds[1].substr(25), ",3,1,1,2,600,600,0,0,ok,,60,mouse");
 
     WriteFile(RoundsFileName, older + "2026-12-19T09:32:07+09:00,1,2,1,2,600,300,1,250,ok,,30\r\n");
     HistorySummary summary = ReadHistory();
@@ -459,6 +484,33 @@ TEST_F(HistoryGame, AFileWithoutShownFramesKeepsItsForm) {
     summary = ReadHistory();
     EXPECT_EQ(summary.badRoundLines, 0);
     EXPECT_EQ(summary.roundLines, 2);
+}
+
+// A rounds file made before input keeps its twelve fields a row too, and a
+// round answered by keys in a new file says so.
+TEST_F(HistoryGame, AFileWithoutInputKeepsItsFormAndKeysAreNamed) {
+    const std::string older = std::string(RoundsHeaderWithoutInput) + "\r\n" +
+                              "2026-12-19T09:31:07+09:00,1,1,1,2,600,600,0,250,ok,,36\r\n";
+    WriteFile(RoundsFileName, older);
+    fake::Command(CmdStart);
+    fake::AdvanceMs(610);
+    fake::PressKey(plat::Key::Enter);
+    fake::Command(CmdFromStart);
+    std::vector<std::string> rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_EQ(ReadFile(RoundsFileName).substr(0, older.size()), older);
+    EXPECT_EQ(rounds[2], "2026-12-20T09:31:07+09:00,2,1,1,2,600,600,0,10,ok,,");
+    RoundRow row;
+    EXPECT_TRUE(ParseRoundRow(rounds[1], row));
+
+    std::remove(RoundsFileName);
+    fake::Command(CmdStart);
+    fake::AdvanceMs(610);
+    fake::PressKey(plat::Key::Space);
+    fake::Command(CmdFromStart);
+    rounds = Lines(ReadFile(RoundsFileName));
+    ASSERT_EQ(rounds.size(), 2u);
+    EXPECT_EQ(rounds[1].substr(25), ",3,1,1,2,600,600,0,10,ok,,,keys");
 }
 
 TEST_F(HistoryGame, ClosingTheWindowDuringAGameAbandonsIt) {

@@ -153,7 +153,8 @@ TEST_F(ShellTest, EnterOrSpaceOnTheIdleScreenStartsAGameAsStartDoes) {
 }
 
 // While 開始 is grayed (a game from its first round to its name entry, a block
-// of the research task) the keys start nothing: what runs goes on as it was.
+// of the research task) the keys start nothing: while the numbers show they
+// cover them, as a click does, and otherwise the game goes on as it was.
 TEST_F(ShellTest, TheStartKeysDoNothingDuringAGameOrABlock) {
     const auto pressBoth = [] {
         fake::PressKey(plat::Key::Enter);
@@ -163,9 +164,12 @@ TEST_F(ShellTest, TheStartKeysDoNothingDuringAGameOrABlock) {
     const std::uint32_t started = gameStartTick;
     fake::AdvanceMs(200);
     const std::uint32_t shown = roundStartTick;
-    pressBoth();
-    EXPECT_EQ(gameState, GameState::Showing);
+    fake::PressKey(plat::Key::Enter);
+    EXPECT_EQ(gameState, GameState::Masked) << "covered early, and not answered";
     EXPECT_EQ(roundStartTick, shown) << "no new round";
+    fake::Click(BoxCentreX(0), BoxCentreY(0));
+    pressBoth();
+    EndPause();
     while (gameState != GameState::Finished) {
         PlayRoundCorrectly();
         pressBoth();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -103,6 +104,18 @@ Size GetTextExtent(const std::string& text);
 void InvalidateRect(const Rect& rect);
 void InvalidateWindow();
 
+// The Canvas's pixels under a rectangle (the part of it on the Canvas), kept
+// to be put back exactly as they were: a mark drawn for a while over the
+// game's own picture leaves nothing of its own behind.
+struct CanvasCopy {
+    Rect rect{0, 0, 0, 0}; // board pixels, within the Canvas
+    int scale = 1;
+    std::vector<Colour> pixels; // device pixels, row by row
+};
+CanvasCopy CopyCanvas(const Rect& rect);
+// Puts a copy back and invalidates its rectangle; nothing when the Canvas has
+// gone or changed its scale since.
+void RestoreCanvas(const CanvasCopy& copy);
 // The surface as the window shows it: 0xRRGGBB at board pixel (x, y).
 Colour CanvasPixel(int x, int y);
 // Device pixels per board pixel, and the surface at device pixel (x, y).

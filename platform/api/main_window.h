@@ -9,8 +9,14 @@
 namespace plat {
 
 // The keys the game is told of, pressed on the main window with no Ctrl, Alt
-// or Meta held; the keyboard's repeat of a held key is not told.
-enum class Key { Enter, Space, Left, Right, Up, Down, Tab, Escape };
+// or Meta held; the keyboard's repeat of a held key is not told. BackTab is
+// Shift+Tab; the letters A to Z follow one another, whatever the keyboard's
+// layout names them by.
+enum class Key { Enter, Space, Left, Right, Up, Down, Tab, Escape, BackTab, A, Z = A + 25 };
+// The key of the letter `letter`, 'A' to 'Z'.
+constexpr Key LetterKey(char letter) {
+    return Key(int(Key::A) + (letter - 'A'));
+}
 
 // Calls up into the game. Board coordinates are pixels of the 639 x 479 board.
 // Fill it by name; an entry left out is never called.
@@ -57,7 +63,8 @@ struct WindowDesc {
     int menuCount;
 };
 
-enum class CursorId { PawUp, PawDown };
+// The paw, up or pressed, or the desktop's own pointer in its place.
+enum class CursorId { PawUp, PawDown, System };
 
 // Creates the window, runs OnCreate, shows it and runs the main loop until
 // PostQuit; returns the code given to PostQuit.

@@ -59,9 +59,10 @@ struct GameKey {
     Key key;
 };
 constexpr GameKey GameKeys[] = {
-    {Qt::Key_Return, Key::Enter}, {Qt::Key_Enter, Key::Enter}, {Qt::Key_Space, Key::Space},
-    {Qt::Key_Left, Key::Left},    {Qt::Key_Right, Key::Right}, {Qt::Key_Up, Key::Up},
-    {Qt::Key_Down, Key::Down},    {Qt::Key_Tab, Key::Tab},     {Qt::Key_Escape, Key::Escape},
+    {Qt::Key_Return, Key::Enter},    {Qt::Key_Enter, Key::Enter}, {Qt::Key_Space, Key::Space},
+    {Qt::Key_Left, Key::Left},       {Qt::Key_Right, Key::Right}, {Qt::Key_Up, Key::Up},
+    {Qt::Key_Down, Key::Down},       {Qt::Key_Tab, Key::Tab},     {Qt::Key_Escape, Key::Escape},
+    {Qt::Key_Backtab, Key::BackTab},
 };
 
 } // namespace
@@ -81,7 +82,10 @@ BoardWidget::BoardWidget(int width, int height, QWidget* parent) : QWidget(paren
 
 void BoardWidget::ShowPaw(CursorId paw) {
     paw_ = paw;
-    setCursor(PawCursor(paw, devicePixelRatioF()));
+    if (paw == CursorId::System)
+        unsetCursor(); // the desktop's pointer, as its theme and size give it
+    else
+        setCursor(PawCursor(paw, devicePixelRatioF()));
     setProperty("pawCursor", int(paw));
 }
 
@@ -423,13 +427,15 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     const GameKey* game =
         std::find_if(std::begin(GameKeys), std::end(GameKeys),
                      [event](const GameKey& k) { return k.qtKey == event->key(); });
-    if (held || game == std::end(GameKeys)) {
+    const bool letter = event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
+    if (held || (game == std::end(GameKeys) && !letter)) {
         QMainWindow::keyPressEvent(event);
         return;
     }
+    const Key key = letter ? Key(int(Key::A) + (event->key() - Qt::Key_A)) : game->key;
     event->accept();
     if (!event->isAutoRepeat() && !QuitPosted() && Handlers().OnKey) {
-        Handlers().OnKey(game->key);
+        Handlers().OnKey(key);
         board_->Flush(); // what the key drew is on its way before anything else runs
     }
 }

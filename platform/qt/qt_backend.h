@@ -145,6 +145,9 @@ class MainWindow : public QMainWindow {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Platform: Tab and Shift+Tab move the board's focus, not Qt's between
+    // widgets, since no widget of the window takes the keyboard.
+    bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* event) override;
 
   private:

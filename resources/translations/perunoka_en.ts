@@ -684,6 +684,26 @@ in plain roman letters
         <source>1 個 %1 秒、10 個 %2 秒</source>
         <translation>1 box %1 s, 10 boxes %2 s</translation>
     </message>
+    <message>
+        <source>フォーカスを動かすキー</source>
+        <translation>Keys that move the focus</translation>
+    </message>
+    <message>
+        <source>矢印キー</source>
+        <translation>Arrow keys</translation>
+    </message>
+    <message>
+        <source>ポインター</source>
+        <translation>Pointer</translation>
+    </message>
+    <message>
+        <source>肉球</source>
+        <translation>Paw</translation>
+    </message>
+    <message>
+        <source>システム</source>
+        <translation>System</translation>
+    </message>
 </context>
 <context>
     <name>StatusBar</name>

@@ -116,7 +116,7 @@ poll one_box || fail "no covered box on the screen after the server went on ($n 
 read -r bw bh bx by < <(convert "$work/shot.png" -crop "$board" +repage -fill white +opaque black \
   -trim -format '%w %h %X %Y' info:)
 xdotool mousemove --window "$win" $((bx + bw / 2)) $((${board##*+} + by + bh / 2)) click 1
-judged() { tr -d '\r' <"$work/resumed/qp_rounds.csv" 2>/dev/null | grep -q ',1,1,1,1,1200,,0,[0-9]*,ok,,$'; }
+judged() { tr -d '\r' <"$work/resumed/qp_rounds.csv" 2>/dev/null | grep -q ',1,1,1,1,1200,,0,[0-9]*,ok,,,mouse$'; }
 poll judged || fail "no round with an empty shown_ms in qp_rounds.csv: $(cat "$work/resumed/qp_rounds.csv")"
 kill -TERM "$game"
 wait_exit 50

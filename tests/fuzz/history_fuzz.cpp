@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes at all as the lines of a history file (or of the research task's). A line is a row only when
-// every field is in range; a row read is written back to the same line, and
-// that line reads back as the same row. The same bytes taken as a row's
-// values, whatever they are, are written as a line that reads back.
+// Any bytes at all as the lines of a history file (or of the research task's). A line is a row only
+// when every field is in range; a row read is written back to the same line, and that line reads
+// back as the same row. The same bytes taken as a row's values, whatever they are, are written as a
+// line that reads back.
 #include "flash/flash_rows.h"
 #include "history/history_rows.h"
 
@@ -34,10 +34,10 @@ void RoundTrip(std::string_view line) {
         Check(ParseRoundRow(WithoutLineEnd(written), again));
         Check(FormatRoundRow(again) == written);
         // The older form, for files without shown_frames, reads back too.
-        const std::string older = FormatRoundRow(round, false);
+        const std::string older = FormatRoundRow(round, RoundForm::WithoutFrames);
         Check(ParseRoundRow(WithoutLineEnd(older), again));
         Check(again.shownFrames == UnknownShownFrames);
-        Check(FormatRoundRow(again, false) == older);
+        Check(FormatRoundRow(again, RoundForm::WithoutFrames) == older);
     }
     FlashRow flash;
     if (ParseFlashRow(line, flash)) {
@@ -77,7 +77,8 @@ void WrittenRowsReadBack(const std::uint8_t* data, std::size_t size) {
     const std::string roundLine = FormatRoundRow(round);
     RoundRow roundBack;
     Check(ParseRoundRow(WithoutLineEnd(roundLine), roundBack));
-    Check(ParseRoundRow(WithoutLineEnd(FormatRoundRow(round, false)), roundBack));
+    Check(
+        ParseRoundRow(WithoutLineEnd(FormatRoundRow(round, RoundForm::WithoutFrames)), roundBack));
 
     GameRow game;
     game.started = Take<std::int64_t>(data, size);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/reset_world.h"
 
+#include "app/board_keys.h"
 #include "app/options_file.h"
 #include "app/shell.h"
 #include "flash/flash_block.h"
@@ -34,5 +35,6 @@ void ResetWorld() {
     ResetFlashBlock();
     ResetFlashSettings();
     ResetOptionsFile();
+    ResetBoardKeys();
     SeedRandom(1);
 }

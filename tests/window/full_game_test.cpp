@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/window.h"
 #include "game/board.h"
+#include "game/board_focus.h"
 #include "game/rounds.h"
 #include "history/history_rows.h"
 #include "platform/qt/qt_app.h"
@@ -27,6 +28,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <dlfcn.h>
 #include <functional>
 #include <unistd.h>
@@ -56,6 +58,34 @@ class FullGameTest : public QObject {
     int rounds = 0;
     // What the player does in the name dialog.
     std::function<void(QDialog*, QLineEdit*)> answer;
+    bool byKeys = false; // the player uses the keyboard alone
+
+    // The Qt key of the first move on the shortest route from the focus to
+    // box `to`, or Return when the focus is there.
+    static int KeyToward(int to) {
+        const FocusMove moves[] = {FocusMove::Left, FocusMove::Right, FocusMove::Up,
+                                   FocusMove::Down, FocusMove::Next,  FocusMove::Previous};
+        const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
+                            Qt::Key_Down, Qt::Key_Tab,   Qt::Key_Backtab};
+        int first[MaxBoxes];
+        std::fill(std::begin(first), std::end(first), -2);
+        first[board.focus] = -1;
+        std::deque<int> queue{board.focus};
+        while (!queue.empty()) {
+            const int at = queue.front();
+            queue.pop_front();
+            if (at == to)
+                return first[at] < 0 ? int(Qt::Key_Return) : keys[first[at]];
+            for (int m = 0; m < 6; ++m) {
+                const int next = FocusTarget(at, moves[m]);
+                if (first[next] != -2)
+                    continue;
+                first[next] = first[at] < 0 ? m : first[at];
+                queue.push_back(next);
+            }
+        }
+        return Qt::Key_Return;
+    }
 
     // One look at the game, as often as a quick player would.
     void Play() {
@@ -67,11 +97,24 @@ class FullGameTest : public QObject {
         }
         switch (gameState) {
         case GameState::Showing:
-            QTest::mouseClick(boardWidget, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+            if (byKeys)
+                QTest::keyClick(Main(), Qt::Key_Space);
+            else
+                QTest::mouseClick(boardWidget, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
             break;
         case GameState::Masked:
         case GameState::Answering: {
             int k = board.nextExpected;
+            if (byKeys) {
+                const int key = KeyToward(k);
+                QTest::keyClick(Main(), Qt::Key(key),
+                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                if (key == Qt::Key_Return &&
+                    (board.nextExpected >= board.boxCount || gameState == GameState::Pause ||
+                     gameState == GameState::Finished))
+                    ++rounds;
+                break;
+            }
             QTest::mouseClick(boardWidget, Qt::LeftButton, Qt::NoModifier,
                               QPoint(board.x[k] + 45, board.y[k] + 35));
             if (board.nextExpected >= board.boxCount || gameState == GameState::Pause ||
@@ -100,7 +143,12 @@ class FullGameTest : public QObject {
         QTimer player;
         connect(&player, &QTimer::timeout, this, [this] { Play(); });
         player.start(20);
-        QTimer::singleShot(100, [this] { MenuItem("開始(&S)")->trigger(); });
+        QTimer::singleShot(100, [this] {
+            if (byKeys)
+                QTest::keyClick(Main(), Qt::Key_Return);
+            else
+                MenuItem("開始(&S)")->trigger();
+        });
         QTimer::singleShot(120000, [] { plat::PostQuit(1); }); // a game lasts about 50 s
         int code = plat::qt::RunMainLoop();
         player.stop();
@@ -131,6 +179,37 @@ class FullGameTest : public QObject {
         QCOMPARE(bytes.size(), 240);
         QCOMPARE(bytes.mid(4, 12), QByteArray("min min 123\0", 12));
         QCOMPARE(bytes.mid(24, 7), QByteArray("Rav Uvi"));
+        plat::qt::CloseMainWindow();
+    }
+
+    // The same game with the keyboard alone: Enter on the idle screen, Space
+    // to cover, the arrows and Tab to the next box and Enter to open it, the
+    // name typed and Enter in its dialog; only the quit is the menu's. Every
+    // round's row says it was answered by keys.
+    void wholeGameByKeysAlone() {
+        answer = [](QDialog* dialog, QLineEdit* edit) {
+            QTest::keyClicks(edit, "keys");
+            QTest::keyClick(dialog, Qt::Key_Return);
+        };
+        byKeys = true;
+        int code = PlayWholeGame();
+        byKeys = false;
+        QCOMPARE(code, 0);
+        QCOMPARE(rounds, 30);
+        QFile file("qp_data.dat");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().mid(4, 5), QByteArray("keys\0", 5));
+        QFile history(RoundsFileName);
+        QVERIFY(history.open(QIODevice::ReadOnly));
+        int rows = 0;
+        for (const QByteArray& line : history.readAll().split('\n')) {
+            RoundRow row;
+            if (ParseRoundRow(line.trimmed().toStdString(), row)) {
+                ++rows;
+                QCOMPARE(row.input, int(InputKeys));
+            }
+        }
+        QCOMPARE(rows, 30);
         plat::qt::CloseMainWindow();
     }
 

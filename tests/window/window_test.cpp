@@ -1716,8 +1716,9 @@ class WindowTest : public QObject {
 
     // オプション opens with the focus on the difficulty slider, and Tab goes
     // through it as it is laid out, top to bottom and left to right: the
-    // slider, the sound, the idle screen's figure (each group of radio
-    // buttons one stop, at its checked button), OK, キャンセル, and round
+    // slider, the sound, the idle screen's figure, the focus keys, the
+    // pointer (each group of radio buttons one stop, at its checked button),
+    // OK, キャンセル, and round
     // again; Shift+Tab goes back the same way, and the arrows choose within
     // a group, leaving the other group as it was.
     void optionsFocusFollowsTheLayout() {
@@ -1731,11 +1732,11 @@ class WindowTest : public QObject {
         WithModalWindow([] { OptionsDialog({.DisplayMs = DisplayMs}); },
                         [&](QWidget* dialog) {
                             atOpen = name(dialog->focusWidget());
-                            for (int i = 0; i < 5; ++i) {
+                            for (int i = 0; i < 7; ++i) {
                                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
                                 forward << name(dialog->focusWidget());
                             }
-                            for (int i = 0; i < 5; ++i) {
+                            for (int i = 0; i < 7; ++i) {
                                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Backtab);
                                 back << name(dialog->focusWidget());
                             }
@@ -1754,8 +1755,10 @@ class WindowTest : public QObject {
                         });
         QCOMPARE(atOpen, QStringLiteral("slider"));
         QCOMPARE(forward,
-                 (QStringList{"control422", "control423", "control1", "control2", "slider"}));
-        QCOMPARE(back, (QStringList{"control2", "control1", "control423", "control422", "slider"}));
+                 (QStringList{"control422", "control423", "control426", "control431", "control1",
+                              "control2", "slider"}));
+        QCOMPARE(back, (QStringList{"control2", "control1", "control431", "control426", "control423",
+                                    "control422", "slider"}));
         QCOMPARE(afterArrow, QStringLiteral("control424"));
         QVERIFY(catChecked);
         QVERIFY2(soundKept, "the figure's group is not the sound's");
