@@ -116,8 +116,14 @@ poll one_box || fail "no covered box on the screen after the server went on ($n 
 read -r bw bh bx by < <(convert "$work/shot.png" -crop "$board" +repage -fill white +opaque black \
   -trim -format '%w %h %X %Y' info:)
 xdotool mousemove --window "$win" $((bx + bw / 2)) $((${board##*+} + by + bh / 2)) click 1
-judged() { tr -d '\r' <"$work/resumed/qp_rounds.csv" 2>/dev/null | grep -q ',1,1,1,1,1200,,0,[0-9]*,ok,,,mouse$'; }
-poll judged || fail "no round with an empty shown_ms in qp_rounds.csv: $(cat "$work/resumed/qp_rounds.csv")"
+# The numbers stayed on the stopped screen for the two seconds: the row
+# says so, or, where the cover's present was not confirmed, gives no time;
+# never the display time the game had planned.
+judged() {
+  tr -d '\r' <"$work/resumed/qp_rounds.csv" 2>/dev/null |
+    grep -Eq ',1,1,1,1,1200,(|[2-9][0-9]{3}|[0-9]{5,}),0,[0-9]*,ok,,,mouse$'
+}
+poll judged || fail "no round with an empty or true shown_ms in qp_rounds.csv: $(cat "$work/resumed/qp_rounds.csv")"
 kill -TERM "$game"
 wait_exit 50
 code=$?
