@@ -34,8 +34,7 @@ class ProgramTest : public QObject {
         QFile file(dir.filePath("qp_data.dat"));
         QProcess program;
         QVERIFY(StartIn(program, dir));
-        QTest::qWait(700); // past start-up and into the idle animation
-        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY(WaitUntilItHoldsTheRecords(program, dir.path()));
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -57,7 +56,7 @@ class ProgramTest : public QObject {
         QVERIFY(PutRecords(dir, marked));
         QProcess first;
         QVERIFY(StartIn(first, dir));
-        QTest::qWait(700);
+        QVERIFY(WaitUntilItHoldsTheRecords(first, dir.path()));
         QProcess second;
         QVERIFY(StartIn(second, dir));
         QVERIFY(second.waitForFinished(5000));
@@ -140,8 +139,7 @@ class ProgramTest : public QObject {
         QCOMPARE(symlink((root + "/\xff\xfe-a").constData(), (root + "/a-again").constData()), 0);
         QProcess inA, inB, againInA;
         QVERIFY(StartIn(inA, base.filePath("a")));
-        QTest::qWait(700);
-        QCOMPARE(inA.state(), QProcess::Running);
+        QVERIFY(WaitUntilItHoldsTheRecords(inA, base.filePath("a")));
         QVERIFY(StartIn(inB, base.filePath("b")));
         QVERIFY2(!inB.waitForFinished(1500), "handed over to the copy in the other folder");
         QVERIFY(StartIn(againInA, base.filePath("a-again")));
