@@ -106,29 +106,36 @@ wait_exit() { # tries of 0.1 s
 }
 
 # The server stops for longer than the number is shown; the game covers it
-# meanwhile, and the screen shows the box once the server goes on.
-start_game "$work/resumed"
-sleep 2
-kill -0 "$game" 2>/dev/null || fail "the program ended while the server was stopped"
-kill -CONT "$xvfb_pid"
-poll one_box || fail "no covered box on the screen after the server went on ($n black pixels)"
-# The box's centre, from the black pixels' bounding box.
-read -r bw bh bx by < <(convert "$work/shot.png" -crop "$board" +repage -fill white +opaque black \
-  -trim -format '%w %h %X %Y' info:)
-xdotool mousemove --window "$win" $((bx + bw / 2)) $((${board##*+} + by + bh / 2)) click 1
-# The numbers stayed on the stopped screen for the two seconds: the row
-# says so, or, where the cover's present was not confirmed, gives no time;
-# never the display time the game had planned.
-judged() {
-  tr -d '\r' <"$work/resumed/qp_rounds.csv" 2>/dev/null |
-    grep -Eq ',1,1,1,1,1200,(|[2-9][0-9]{3}|[0-9]{5,}),0,[0-9]*,ok,,,mouse$'
-}
-poll judged || fail "no round with an empty or true shown_ms in qp_rounds.csv: $(cat "$work/resumed/qp_rounds.csv")"
-kill -TERM "$game"
-wait_exit 50
-code=$?
-[ "$code" = 0 ] || fail "exit code $code after SIGTERM"
-[ "$(sound_byte "$work/resumed")" = 1 ] || fail "the records were not saved"
+# meanwhile, and the screen shows the box once the server goes on. The
+# numbers stayed on the stopped screen for the two seconds: the row says so,
+# or, where the cover's present was not confirmed, gives no time; never the
+# display time the game had planned. On a loaded machine the stop may come
+# only after the cover went out, which the row then rightly times at the
+# display time: that try proves nothing, and the game is played again.
+for attempt in 1 2 3; do
+  resumed=$work/resumed$attempt
+  start_game "$resumed"
+  sleep 2
+  kill -0 "$game" 2>/dev/null || fail "the program ended while the server was stopped"
+  kill -CONT "$xvfb_pid"
+  poll one_box || fail "no covered box on the screen after the server went on ($n black pixels)"
+  # The box's centre, from the black pixels' bounding box.
+  read -r bw bh bx by < <(convert "$work/shot.png" -crop "$board" +repage -fill white +opaque black \
+    -trim -format '%w %h %X %Y' info:)
+  xdotool mousemove --window "$win" $((bx + bw / 2)) $((${board##*+} + by + bh / 2)) click 1
+  judged() { tr -d '\r' <"$resumed/qp_rounds.csv" 2>/dev/null | grep -Eq ',1,1,1,1,1200,[0-9]*,0,[0-9]*,ok,,,mouse$'; }
+  poll judged || fail "no judged round in qp_rounds.csv: $(cat "$resumed/qp_rounds.csv")"
+  shown=$(tr -d '\r' <"$resumed/qp_rounds.csv" | awk -F, 'NR == 2 { print $7 }')
+  kill -TERM "$game"
+  wait_exit 50
+  code=$?
+  [ "$code" = 0 ] || fail "exit code $code after SIGTERM"
+  [ "$(sound_byte "$resumed")" = 1 ] || fail "the records were not saved"
+  [ -z "$shown" ] || [ "$shown" -ge 2000 ] && break
+  [ "$shown" -ge 1190 ] && [ "$shown" -le 1260 ] && [ "$attempt" -lt 3 ] ||
+    fail "shown_ms $shown for numbers that stayed on the stopped screen for two seconds"
+  echo "the server stopped only after the cover went out ($shown ms): again"
+done
 
 # SIGTERM while the server is stopped, after the display time ran out under it.
 start_game "$work/stopped"
