@@ -451,7 +451,7 @@ class StopSignalTest : public QObject {
         }
         program.start(QCoreApplication::applicationFilePath(), {"--child", window});
         QVERIFY(program.waitForStarted());
-        QDeadlineTimer open(15000);
+        QDeadlineTimer open(30000); // a file dialog under the sanitizers, beside the other suites
         while (!program.canReadLine() && !open.hasExpired() && program.state() == QProcess::Running)
             program.waitForReadyRead(int(open.remainingTime()));
         QCOMPARE(program.readLine().trimmed(), QByteArray("up"));
